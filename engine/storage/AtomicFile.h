@@ -1,0 +1,33 @@
+#pragma once
+// Crash-safe whole-file writes for settings and saves: the bytes go to a temporary file in the
+// same directory, are flushed to the disk and then renamed over the old file, so a reader (or the
+// next start after a crash) finds either the old file whole or the new file whole.
+
+#include <cstddef>
+#include <string>
+
+namespace engine {
+
+class AtomicFile {
+public:
+    // Where a test makes the next write stop as if the process had died there. The temporary
+    // file is left behind as a real crash would leave it, and the write reports failure.
+    enum class Fault {
+        None,
+        // Half of the bytes are in the temporary file, nothing flushed, no rename.
+        DuringWrite,
+        // All bytes are written and flushed to the temporary file, no rename.
+        BeforeRename,
+    };
+
+    // Arms a fault for the next write in this process; it fires once and disarms itself.
+    static void setFaultInjection(Fault fault);
+    // Replaces the file at `path` with `size` bytes; false (and one log line naming the path)
+    // when any step fails, in which case the old file is untouched.
+    static bool write(const std::string& path, const void* data, size_t size);
+};
+
+// Replaces the file at `path` with the bytes given, crash-safely (see AtomicFile::write).
+bool writeFileAtomically(const std::string& path, const void* data, size_t size);
+
+}  // namespace engine

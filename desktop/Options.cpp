@@ -1,0 +1,70 @@
+#include "desktop/Options.h"
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace desktop {
+
+namespace {
+
+bool parseInt(const std::string& text, int& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || v < -1000000 || v > 1000000) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+}  // namespace
+
+std::string usage() {
+    return "usage: tilvanor [--headless] [--assets DIR] [--write-dir DIR] [--now YYYY-MM-DDTHH:MM:SS]\n"
+           "                [--lang CODE] [--country CODE] [--version TEXT]\n"
+           "                [--scene NAME [--picture N --level L --shape S --spin 0/1 --grid 0/1 --play-type T]]\n"
+           "                [--script FILE|-] [--host-log FILE] [--screenshots DIR]\n";
+}
+
+bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
+    const std::map<std::string, std::string*> texts = {
+        {"--assets", &o.assets},   {"--write-dir", &o.writeDir}, {"--now", &o.now},
+        {"--lang", &o.lang},       {"--country", &o.country},    {"--version", &o.version},
+        {"--scene", &o.scene},     {"--script", &o.script},      {"--host-log", &o.hostLog},
+        {"--screenshots", &o.screenshots},
+    };
+    const std::map<std::string, int*> numbers = {
+        {"--picture", &o.picture}, {"--level", &o.level}, {"--shape", &o.shape},
+        {"--spin", &o.spin},       {"--grid", &o.grid},   {"--play-type", &o.playType},
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--headless") {
+            o.headless = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            error = "";
+            return false;
+        }
+        if (i + 1 >= argc) {
+            error = "option " + arg + " needs a value";
+            return false;
+        }
+        const std::string value = argv[++i];
+        if (auto t = texts.find(arg); t != texts.end()) {
+            *t->second = value;
+        } else if (auto n = numbers.find(arg); n != numbers.end()) {
+            if (!parseInt(value, *n->second)) {
+                error = "option " + arg + " needs a whole number, not '" + value + "'";
+                return false;
+            }
+        } else {
+            error = "unknown option " + arg;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace desktop

@@ -1,0 +1,27 @@
+#pragma once
+// The runner's command-line options.
+
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+struct Options {
+    bool headless = false;
+    std::string assets;        // asset root
+    std::string writeDir;      // writable directory
+    std::string now;           // YYYY-MM-DDTHH:MM:SS, empty = real clock
+    std::string lang, country, version;
+    std::string scene;         // start scene name, empty = the normal launch
+    int picture = -1, level = -1, shape = -1, spin = -1, grid = -1, playType = -1;
+    std::string script;        // file, "-" for standard input, empty = none
+    std::string hostLog;       // file that receives every outbound host call
+    std::string screenshots = "out";
+};
+
+// Parses argv; on a bad option returns false with a message in `error`.
+bool parseOptions(int argc, char** argv, Options& out, std::string& error);
+// The usage text.
+std::string usage();
+
+}  // namespace desktop

@@ -1,0 +1,263 @@
+#include "desktop/Runner.h"
+
+#include "BuildInfo.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/EngineThread.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/platform/HeadlessSurface.h"
+#include "engine/platform/SdlAudioBackend.h"
+#include "engine/platform/SdlWindow.h"
+#include "engine/platform/TtfFontRasterizer.h"
+#include "engine/render/ImageDecoder.h"
+#include "engine/render/TextureCache.h"
+#include "engine/storage/Files.h"
+#include "engine/ui/FontRasterizer.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace desktop {
+
+namespace {
+
+constexpr engine::Size kDesign{720, 1280};
+
+std::string defaultWriteDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tilvanor/";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/tilvanor/";
+    return "tilvanor-data/";
+}
+
+engine::TtfFontRasterizer& fonts() {
+    static engine::TtfFontRasterizer rasterizer;
+    return rasterizer;
+}
+
+// Screenshot names are plain file names: no folders, no hidden files.
+bool validShotName(const std::string& name) {
+    if (name.empty() || name[0] == '.' || name.size() > 120) return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.')) return false;
+    return true;
+}
+
+}  // namespace
+
+Runner::Runner(Options options) : m_options(std::move(options)) {}
+
+Runner::~Runner() {
+    engine::SceneManager::instance().reset();
+    engine::EventDispatcher::instance().removeAllEventListeners();
+    engine::TextureCache::instance().shutdown();
+    engine::TextureCache::instance().removeAll();
+    engine::drainAutoreleasePool();
+    engine::SceneManager::instance().setRenderer(nullptr);
+    m_window.reset();
+    m_surface.reset();
+    if (m_sdlStarted) SDL_Quit();
+}
+
+bool Runner::start(engine::Application& app) {
+    m_app = &app;
+    engine::setEngineThread();
+    if (m_options.headless) {
+        // No window and no sound card: software drawing into memory, a silent audio device.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+        // Audio is optional: try again without it.
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            std::fprintf(stderr, "tilvanor: cannot start SDL: %s\n", SDL_GetError());
+            return false;
+        }
+    }
+    m_sdlStarted = true;
+
+    auto& files = engine::Files::instance();
+    files.setSearchPaths({m_options.assets.empty() ? std::string(TILVANOR_ASSET_DIR) : m_options.assets});
+    files.setWritablePath(m_options.writeDir.empty() ? defaultWriteDir() : m_options.writeDir);
+
+    auto& clock = engine::Clock::instance();
+    clock.setVirtual(m_options.headless);
+    if (!m_options.now.empty()) {
+        std::tm local{};
+        if (!engine::Clock::parseLocal(m_options.now, local)) {
+            std::fprintf(stderr, "tilvanor: --now needs YYYY-MM-DDTHH:MM:SS, not '%s'\n", m_options.now.c_str());
+            return false;
+        }
+        clock.setLocalNow(local);
+    }
+
+    engine::SurfaceAttributes attributes;
+    app.initSurfaceAttributes(attributes);
+    if (m_options.headless) {
+        m_surface = std::make_unique<engine::HeadlessSurface>(kDesign);
+        if (!m_surface->ok()) return false;
+        m_renderer = m_surface->renderer();
+        engine::SceneManager::instance().setFrameSize(kDesign);
+    } else {
+        m_window = std::make_unique<engine::SdlWindow>("Tilvanor", kDesign);
+        if (!m_window->ok()) return false;
+        m_renderer = m_window->renderer();
+        int w = 0, h = 0;
+        SDL_GetWindowSize(m_window->sdlWindow(), &w, &h);
+        engine::SceneManager::instance().setFrameSize({static_cast<float>(w), static_cast<float>(h)});
+    }
+    engine::SceneManager::instance().setRenderer(m_renderer);
+    engine::SceneManager::instance().setDesignResolution(kDesign, engine::ResolutionPolicy::ExactFit);
+    engine::SceneManager::instance().setEndHook([this] { m_quit = true; });
+
+    engine::Audio::instance().setBackend(std::make_unique<engine::SdlAudioBackend>());
+    engine::setFontRasterizer(&fonts());
+
+    if (!app.applicationDidFinishLaunching()) {
+        std::fprintf(stderr, "tilvanor: the game did not start\n");
+        return false;
+    }
+    m_lastTicks = SDL_GetTicks64();
+    return true;
+}
+
+void Runner::stepOneFrame() {
+    const double dt = frameSeconds();
+    if (m_options.headless) {
+        if (!m_background) engine::Clock::instance().advance(dt);
+    } else {
+        // Pace a window to 60 frames a second.
+        const uint64_t target = m_lastTicks + static_cast<uint64_t>(dt * 1000.0);
+        const uint64_t now = SDL_GetTicks64();
+        if (now < target) SDL_Delay(static_cast<uint32_t>(target - now));
+        m_lastTicks = SDL_GetTicks64();
+        handleEvents();
+    }
+    engine::SceneManager::instance().stepFrame(static_cast<float>(dt));
+}
+
+void Runner::runFrames(int n) {
+    for (int i = 0; i < n && !finished(); ++i) stepOneFrame();
+}
+
+bool Runner::finished() const { return m_quit || engine::SceneManager::instance().isEnded(); }
+
+bool Runner::touchDown(engine::Vec2 p) {
+    if (m_touch) touchUp(m_touch->location());
+    m_touch = engine::Touch::create(0, p);
+    engine::EventDispatcher::instance().dispatchTouch(engine::TouchPhase::Began, m_touch.get());
+    return true;
+}
+
+bool Runner::touchMove(engine::Vec2 p) {
+    if (!m_touch) return false;
+    m_touch->moveTo(p);
+    engine::EventDispatcher::instance().dispatchTouch(engine::TouchPhase::Moved, m_touch.get());
+    return true;
+}
+
+bool Runner::touchUp(engine::Vec2 p) {
+    if (!m_touch) return false;
+    engine::RefPtr<engine::Touch> touch = std::move(m_touch);
+    m_touch.reset();
+    if (touch->location() != p) touch->moveTo(p);
+    engine::EventDispatcher::instance().dispatchTouch(engine::TouchPhase::Ended, touch.get());
+    return true;
+}
+
+void Runner::backKey() {
+    engine::EventDispatcher::instance().dispatchKey(engine::KeyCode::Back, true);
+    engine::EventDispatcher::instance().dispatchKey(engine::KeyCode::Back, false);
+}
+
+void Runner::enterBackground() {
+    if (m_background) return;
+    m_background = true;
+    if (m_app) m_app->applicationDidEnterBackground();
+}
+
+void Runner::enterForeground() {
+    if (!m_background) return;
+    m_background = false;
+    if (m_app) m_app->applicationWillEnterForeground();
+}
+
+bool Runner::screenshot(const std::string& name, std::string& error) {
+    if (!validShotName(name)) {
+        error = "shot needs a plain file name (letters, digits, '_', '-', '.'), not '" + name + "'";
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(m_options.screenshots, ec);
+    std::string file = name;
+    if (file.size() < 4 || file.compare(file.size() - 4, 4, ".png") != 0) file += ".png";
+    const std::string path = (std::filesystem::path(m_options.screenshots) / file).string();
+    // Draw the current state so the shot shows what the last command did.
+    engine::SceneManager::instance().drawScene();
+    const engine::Image image = m_renderer ? m_renderer->readPixels() : engine::Image{};
+    if (image.empty() || !engine::savePng(image, path)) {
+        error = "cannot write screenshot " + path;
+        return false;
+    }
+    return true;
+}
+
+bool Runner::handleEvents() {
+    SDL_Event e;
+    auto toDesign = [](int x, int y) {
+        return engine::SceneManager::instance().pixelToDesign({static_cast<float>(x), static_cast<float>(y)});
+    };
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            m_quit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && m_window) {
+                m_window->updateOutputSize();
+                engine::SceneManager::instance().setFrameSize(
+                    {static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)});
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) touchDown(toDesign(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (m_touch) touchMove(toDesign(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) touchUp(toDesign(e.button.x, e.button.y));
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_AC_BACK)
+                engine::EventDispatcher::instance().dispatchKey(engine::KeyCode::Back, true);
+            else if (e.key.keysym.sym == SDLK_F9)
+                m_background ? enterForeground() : enterBackground();
+            break;
+        case SDL_KEYUP:
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_AC_BACK)
+                engine::EventDispatcher::instance().dispatchKey(engine::KeyCode::Back, false);
+            break;
+        default:
+            break;
+        }
+    }
+    return !m_quit;
+}
+
+int Runner::runWindowLoop() {
+    while (!finished()) {
+        stepOneFrame();
+        // While in the background the engine draws nothing; keep the window responsive.
+        if (m_background) handleEvents();
+    }
+    return 0;
+}
+
+}  // namespace desktop

@@ -1,0 +1,75 @@
+#pragma once
+// The desktop runner: sets the engine up on SDL (a window, or a headless surface with virtual
+// time), launches the application, and turns mouse, keys and driver commands into frames and
+// input events.
+
+#include "desktop/Options.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+#include "engine/input/Touch.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class Application;
+class HeadlessSurface;
+class Renderer;
+class SdlWindow;
+}  // namespace engine
+
+namespace desktop {
+
+class Runner {
+public:
+    explicit Runner(Options options);
+    ~Runner();
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
+
+    // Sets up SDL, files, clock, audio and fonts and launches the application (or the start
+    // scene of --scene). False with a message on standard error when that fails.
+    bool start(engine::Application& app);
+    // Runs the window's event loop until the window closes or the engine ends; returns the exit code.
+    int runWindowLoop();
+
+    // Runs n frames (virtual time when headless, paced to real time with a window).
+    void runFrames(int n);
+    // True once the engine has ended or the window was closed.
+    bool finished() const;
+
+    // One touch phase at design coordinates; false (no event) for a move or up without a down.
+    bool touchDown(engine::Vec2 p);
+    bool touchMove(engine::Vec2 p);
+    bool touchUp(engine::Vec2 p);
+    bool touching() const { return static_cast<bool>(m_touch); }
+    // The back key pressed and released.
+    void backKey();
+    // The app goes to the background / returns.
+    void enterBackground();
+    void enterForeground();
+    bool inBackground() const { return m_background; }
+    // Writes the current frame as PNG; false with a message in `error`.
+    bool screenshot(const std::string& name, std::string& error);
+
+    const Options& options() const { return m_options; }
+    bool headless() const { return m_options.headless; }
+    double frameSeconds() const { return 1.0 / 60.0; }
+
+private:
+    void stepOneFrame();
+    bool handleEvents();
+
+    Options m_options;
+    engine::Application* m_app = nullptr;
+    std::unique_ptr<engine::HeadlessSurface> m_surface;
+    std::unique_ptr<engine::SdlWindow> m_window;
+    engine::Renderer* m_renderer = nullptr;
+    engine::RefPtr<engine::Touch> m_touch;
+    bool m_background = false;
+    bool m_quit = false;
+    bool m_sdlStarted = false;
+    uint64_t m_lastTicks = 0;
+};
+
+}  // namespace desktop

@@ -1,0 +1,60 @@
+// tilvanor: the desktop runner. Opens a window (or runs headless with --headless), launches the
+// game and, with --script, drives it with commands from a file or standard input.
+
+#include "desktop/Driver.h"
+#include "desktop/Options.h"
+#include "desktop/Runner.h"
+#include "desktop/SceneCatalog.h"
+#include "desktop/ShowcaseApp.h"
+#include "desktop/ShowcaseScene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/nodes/Scene.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+int main(int argc, char** argv) {
+    desktop::Options options;
+    std::string error;
+    if (!desktop::parseOptions(argc, argv, options, error)) {
+        if (!error.empty()) std::fprintf(stderr, "tilvanor: %s\n", error.c_str());
+        std::fputs(desktop::usage().c_str(), error.empty() ? stdout : stderr);
+        return error.empty() ? 0 : 2;
+    }
+    if (options.headless && options.script.empty()) {
+        std::fprintf(stderr, "tilvanor: --headless needs --script FILE or --script -\n");
+        return 2;
+    }
+
+    desktop::registerStartScene("showcase", [](const desktop::Options&) { return desktop::ShowcaseLayer::scene(); });
+
+    std::ifstream scriptFile;
+    if (!options.script.empty() && options.script != "-") {
+        scriptFile.open(options.script);
+        if (!scriptFile) {
+            std::fprintf(stderr, "tilvanor: cannot read script %s\n", options.script.c_str());
+            return 2;
+        }
+    }
+
+    desktop::ShowcaseApp app;
+    desktop::Runner runner(options);
+    if (!runner.start(app)) return 1;
+
+    if (!options.scene.empty()) {
+        engine::Scene* scene = desktop::createStartScene(options.scene, options, error);
+        if (!scene) {
+            std::fprintf(stderr, "tilvanor: %s\n", error.c_str());
+            return 2;
+        }
+        engine::SceneManager::instance().replaceScene(scene);
+    }
+    // Let the first scene enter and draw once before any command runs.
+    runner.runFrames(1);
+
+    if (options.script.empty()) return runner.runWindowLoop();
+    desktop::Driver driver(runner);
+    const int status = options.script == "-" ? driver.run(std::cin, true) : driver.run(scriptFile, false);
+    return status;
+}

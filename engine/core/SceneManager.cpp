@@ -1,0 +1,101 @@
+#include "engine/core/SceneManager.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/core/EngineThread.h"
+#include "engine/core/Scheduler.h"
+#include "engine/nodes/Scene.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+SceneManager& SceneManager::instance() {
+    static SceneManager manager;
+    return manager;
+}
+
+void SceneManager::runWithScene(Scene* scene) {
+    if (!scene) return;
+    if (m_running) {
+        replaceScene(scene);
+        return;
+    }
+    m_running = scene;
+    scene->onEnter();
+}
+
+void SceneManager::replaceScene(Scene* scene) {
+    if (!scene) return;
+    if (!m_running) {
+        runWithScene(scene);
+        return;
+    }
+    m_next = scene;
+}
+
+void SceneManager::end() { m_endPending = true; }
+
+void SceneManager::swapInPendingScene() {
+    if (!m_next) return;
+    RefPtr<Scene> old = std::move(m_running);
+    m_running = std::move(m_next);
+    m_next.reset();
+    if (old) {
+        old->onExit();
+        old->cleanup();
+    }
+    m_running->onEnter();
+    // `old` is released here; the scene and its nodes die unless something still holds them.
+}
+
+void SceneManager::setDesignResolution(Size size, ResolutionPolicy) { m_design = size; }
+
+Vec2 SceneManager::pixelToDesign(Vec2 pixel) const {
+    const float sx = m_frame.width > 0 ? m_design.width / m_frame.width : 1.0f;
+    const float sy = m_frame.height > 0 ? m_design.height / m_frame.height : 1.0f;
+    return {pixel.x * sx, m_design.height - pixel.y * sy};
+}
+
+void SceneManager::stepFrame(float dt) {
+    if (m_ended) return;
+    if (!m_animating) return;
+    drainEngineThreadQueue();
+    swapInPendingScene();
+    Scheduler::instance().tick(dt);
+    drawScene();
+    ++m_frames;
+    drainAutoreleasePool();
+    if (m_endPending) {
+        m_endPending = false;
+        m_ended = true;
+        if (m_running) {
+            m_running->onExit();
+            m_running->cleanup();
+        }
+        m_running.reset();
+        m_next.reset();
+        drainAutoreleasePool();
+        if (m_endHook) m_endHook();
+    }
+}
+
+void SceneManager::drawScene() {
+    if (!m_renderer) return;
+    m_renderer->beginFrame(m_clear);
+    if (m_running) m_running->visit(*m_renderer, Affine::identity(), 255, Color3B::white());
+    m_renderer->endFrame();
+}
+
+void SceneManager::reset() {
+    if (m_running) {
+        m_running->onExit();
+        m_running->cleanup();
+    }
+    m_running.reset();
+    m_next.reset();
+    m_ended = m_endPending = false;
+    m_animating = true;
+    m_frames = 0;
+    drainAutoreleasePool();
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#include "engine/platform/HeadlessSurface.h"
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+HeadlessSurface::HeadlessSurface(Size design) {
+    m_surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(design.width), static_cast<int>(design.height), 32,
+                                               SDL_PIXELFORMAT_ABGR8888);
+    if (!m_surface) {
+        logLine(std::string("cannot create the headless surface: ") + SDL_GetError());
+        return;
+    }
+    m_sdl = SDL_CreateSoftwareRenderer(m_surface);
+    if (!m_sdl) {
+        logLine(std::string("cannot create the software renderer: ") + SDL_GetError());
+        return;
+    }
+    m_renderer = std::make_unique<SdlRenderer>(m_sdl, design);
+}
+
+HeadlessSurface::~HeadlessSurface() {
+    m_renderer.reset();
+    if (m_sdl) SDL_DestroyRenderer(m_sdl);
+    if (m_surface) SDL_FreeSurface(m_surface);
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#include "engine/render/Texture.h"
+
+#include <cstring>
+#include <new>
+
+namespace engine {
+
+Texture* Texture::create(Image image) {
+    if (image.empty()) return nullptr;
+    auto* t = new (std::nothrow) Texture();
+    if (!t) return nullptr;
+    t->m_image = std::move(image);
+    t->autorelease();
+    return t;
+}
+
+Texture* Texture::createFromRgba(const uint8_t* rgba, int width, int height) {
+    if (!rgba || width <= 0 || height <= 0) return nullptr;
+    Image img;
+    img.width = width;
+    img.height = height;
+    img.rgba.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
+    return create(std::move(img));
+}
+
+void Texture::setImage(Image image) {
+    m_image = std::move(image);
+    ++m_revision;
+}
+
+void Texture::setBackendHandle(void* handle, void (*release)(void*), uint32_t revision) const {
+    if (m_backendHandle && m_backendHandle != handle && m_backendRelease) m_backendRelease(m_backendHandle);
+    m_backendHandle = handle;
+    m_backendRelease = release;
+    m_backendRevision = revision;
+}
+
+Texture::~Texture() {
+    if (m_backendHandle && m_backendRelease) m_backendRelease(m_backendHandle);
+}
+
+}  // namespace engine

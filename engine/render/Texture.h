@@ -1,0 +1,46 @@
+#pragma once
+// A texture: an RGBA8888 image kept in memory plus the render backend's copy of it, which the
+// backend creates on first draw and refreshes when the pixels change.
+
+#include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Image.h"
+
+#include <cstdint>
+
+namespace engine {
+
+class Texture : public Ref {
+public:
+    // A texture holding the image (autoreleased), or nullptr for an empty image.
+    static Texture* create(Image image);
+    // A texture from raw RGBA8888 pixels (width * height * 4 bytes are copied).
+    static Texture* createFromRgba(const uint8_t* rgba, int width, int height);
+
+    int pixelsWide() const { return m_image.width; }
+    int pixelsHigh() const { return m_image.height; }
+    // Size in design points (one pixel is one point).
+    Size contentSize() const { return {static_cast<float>(m_image.width), static_cast<float>(m_image.height)}; }
+    const Image& image() const { return m_image; }
+    // Bumped whenever the pixels change, so the backend knows to upload again.
+    uint32_t revision() const { return m_revision; }
+    // Replaces the pixels (same or new size).
+    void setImage(Image image);
+
+    // The render backend's handle for this texture and the function that frees it.
+    void* backendHandle() const { return m_backendHandle; }
+    uint32_t backendRevision() const { return m_backendRevision; }
+    void setBackendHandle(void* handle, void (*release)(void*), uint32_t revision) const;
+
+    ~Texture() override;
+
+private:
+    Texture() = default;
+    Image m_image;
+    uint32_t m_revision = 0;
+    mutable void* m_backendHandle = nullptr;
+    mutable void (*m_backendRelease)(void*) = nullptr;
+    mutable uint32_t m_backendRevision = 0;
+};
+
+}  // namespace engine

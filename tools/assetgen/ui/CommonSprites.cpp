@@ -1,0 +1,111 @@
+// Sprites shared by several scenes: the round plates of the top bars and their icons, the
+// settings buttons, the loading art and bar, the message buttons and the ruby counter.
+
+#include "ui/Icons.h"
+#include "ui/UiAreas.h"
+#include "ui/UiStyle.h"
+
+#include <cmath>
+
+namespace assetgen::ui {
+
+namespace {
+
+void plate(cairo_t* cr, double w, double h, Rgb base) {
+    ButtonStyle s;
+    s.base = base;
+    s.radius = std::min(w, h) * 0.32;
+    s.lip = 6;
+    drawButton(cr, 2, 2, w - 4, h - 4, s, Face::Normal);
+}
+
+void addIconPair(Manifest& m, const std::string& stem, int size, IconDraw icon) {
+    addButtonFaces(m, stem + "_0.webp", stem + "_1.webp", size, size, [size, icon](cairo_t* cr, Face f) {
+        drawPressable(cr, size, size, f, [&](cairo_t* c) { icon(c, size / 2.0, size / 2.0, size * 0.86); });
+    });
+}
+
+void addSettingsButton(Manifest& m, const std::string& stem, const std::string& label, Rgb base, IconDraw icon) {
+    addButtonFaces(m, stem + "_0.webp", stem + "_1.webp", 340, 68, [=](cairo_t* cr, Face f) {
+        drawLabelButton(cr, 340, 68, label, base, f, icon);
+    });
+}
+
+void loadingArt(cairo_t* cr) {
+    iconPiece(cr, 50, 46, 60, colour::sun);
+    TextStyle t;
+    t.size = 46;
+    t.outlineWidth = 5;
+    drawText(cr, "Loading...", 240, 46, t, 320);
+}
+
+void loadingBar(cairo_t* cr) {
+    // The bar the progress node reveals from left to right: candy stripes in a rounded tube.
+    const double w = 420, h = 34;
+    roundedRect(cr, 2, 2, w - 4, h - 4, (h - 4) / 2);
+    fillVertical(cr, 2, h - 2, lighter(colour::grass, 0.2), darker(colour::grass, 0.1));
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    cairo_new_path(cr);
+    for (int i = -2; i < 30; ++i) {
+        cairo_move_to(cr, i * 20, h);
+        cairo_line_to(cr, i * 20 + 10, h);
+        cairo_line_to(cr, i * 20 + 10 + h, 0);
+        cairo_line_to(cr, i * 20 + h, 0);
+        cairo_close_path(cr);
+    }
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.25);
+    cairo_fill(cr);
+    roundedRect(cr, 8, 6, w - 16, 8, 4);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    roundedRect(cr, 2, 2, w - 4, h - 4, (h - 4) / 2);
+    setColour(cr, colour::ink);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+}
+
+void rubyCounter(cairo_t* cr) {
+    // The ruby count digits go on the right part (x 82..178); the ruby sits at the left end.
+    roundedRect(cr, 4, 8, 222, 40, 20);
+    setColour(cr, colour::night, 0.5);
+    cairo_fill_preserve(cr);
+    setColour(cr, colour::paper, 0.85);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    cairo_arc(cr, 30, 28, 25, 0, 2 * M_PI);
+    fillVertical(cr, 3, 53, colour::paper, hex(0xffe3ea));
+    setColour(cr, colour::ink);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    iconRuby(cr, 30, 29, 36);
+    iconPlus(cr, 206, 28, 22, colour::grass);
+}
+
+}  // namespace
+
+void addCommonSprites(Manifest& m) {
+    // Top-bar plates: the wide one carries back, settings and pause, the small one preview and hint.
+    addSprite(m, "common/topbar_0.webp", 100, 92, [](cairo_t* cr) { plate(cr, 100, 92, colour::orange); });
+    addSprite(m, "common/topbar_2.webp", 82, 82, [](cairo_t* cr) { plate(cr, 82, 82, colour::sky); });
+    addIconPair(m, "common/back", 64, iconBack);
+    addIconPair(m, "common/set", 64, iconGear);
+
+    addSettingsButton(m, "common/soundon", "Sound: ON", colour::grass,
+                      [](cairo_t* cr, double x, double y, double s) { iconSpeaker(cr, x, y, s, true); });
+    addSettingsButton(m, "common/soundoff", "Sound: OFF", colour::stone,
+                      [](cairo_t* cr, double x, double y, double s) { iconSpeaker(cr, x, y, s, false); });
+    addSettingsButton(m, "common/review", "Rate This Game", colour::berry, iconHeartStar);
+    addSettingsButton(m, "common/reward", "Free Rubies", colour::grape, iconRuby);
+    addSettingsButton(m, "common/facebook", "Our Facebook Page", hex(0x4a6fdc), iconFacebook);
+
+    addSprite(m, "common/loading.webp", 420, 90, loadingArt);
+    addSprite(m, "common/loading_1.webp", 420, 34, loadingBar);
+    addSprite(m, "common/moregame.webp", 200, 90,
+              [](cairo_t* cr) { drawLabelButton(cr, 200, 90, "MORE GAMES", colour::orange, Face::Normal); });
+    addSprite(m, "common/ok.webp", 200, 90, [](cairo_t* cr) { drawLabelButton(cr, 200, 90, "OK", colour::sky, Face::Normal); });
+    addSprite(m, "common/ruby.webp", 230, 56, rubyCounter);
+}
+
+}  // namespace assetgen::ui

@@ -1,0 +1,47 @@
+#pragma once
+// Turns WebP and PNG files into RGBA8888 images and writes RGBA PNG files (screenshots). The
+// format is told by the file's first bytes, never by its name, so a PNG saved as ".webp" still
+// loads. Bad input never crashes: the call logs one line naming the file and returns nothing.
+
+// FIXME: Image.h uses size_t without including <cstddef>, so the standard headers come first.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/render/Image.h"
+
+namespace engine {
+
+class ImageDecoder {
+public:
+    // Largest accepted side and pixel count; bigger headers are refused before any allocation,
+    // so a corrupt or hostile file cannot ask for gigabytes.
+    static constexpr int kMaxSide = 16384;
+    static constexpr long long kMaxPixels = 64LL << 20;
+
+    // Decodes bytes held in memory; `name` only labels the log line when they are not an image.
+    static std::optional<Image> decode(const uint8_t* data, size_t size, const std::string& name);
+    // Decodes bytes held in memory (vector form).
+    static std::optional<Image> decode(const std::vector<uint8_t>& bytes, const std::string& name);
+    // Reads an asset (or absolute path) through Files and decodes it; one log line on failure.
+    static std::optional<Image> decodeFile(const std::string& name);
+
+    // As decode, but the failure line is handed back in `failure` instead of being logged, for
+    // callers that decide themselves how often to report (the texture cache reports once).
+    static std::optional<Image> decode(const uint8_t* data, size_t size, const std::string& name,
+                                       std::string& failure);
+    // As decodeFile, with the failure line handed back instead of logged.
+    static std::optional<Image> decodeFile(const std::string& name, std::string& failure);
+
+    // Encodes the image as an RGBA PNG in memory; empty (and `failure` set) for a malformed image.
+    static std::vector<uint8_t> encodePng(const Image& image, std::string& failure);
+    // Writes the image as an RGBA PNG file, crash-safely; false and one log line on failure.
+    static bool savePng(const Image& image, const std::string& path);
+};
+
+// Writes the image as an RGBA PNG file (see ImageDecoder::savePng).
+bool savePng(const Image& image, const std::string& path);
+
+}  // namespace engine

@@ -1,0 +1,226 @@
+#include "engine/render/TextureCache.h"
+
+#include "engine/core/EngineThread.h"
+#include "engine/core/Log.h"
+#include "engine/render/ImageDecoder.h"
+#include "engine/storage/Files.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+// Keys are absolute and normalised so that "a/../b.png", "./b.png" and "b.png" found in the same
+// directory share one texture, and so that the worker can read a key without the search path.
+std::string normalisedPath(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    if (ec) return std::filesystem::path(path).lexically_normal().string();
+    return absolute.lexically_normal().string();
+}
+
+std::string missingLine(const std::string& name) { return "image file not found: '" + name + "'"; }
+
+// Reads a resolved file and decodes it; the failure line names the file as it was asked for.
+std::optional<Image> loadKey(const std::string& key, const std::string& name, std::string& failure) {
+    std::optional<std::vector<uint8_t>> bytes = Files::instance().readAll(key);
+    if (!bytes) {
+        failure = "cannot read image file '" + name + "'";
+        return std::nullopt;
+    }
+    return ImageDecoder::decode(bytes->data(), bytes->size(), name, failure);
+}
+
+}  // namespace
+
+TextureCache& TextureCache::instance() {
+    static TextureCache cache;
+    return cache;
+}
+
+TextureCache::TextureCache() {
+    // The worker reads through Files; constructing it first makes it outlive this cache, whose
+    // destructor waits for the worker at exit.
+    Files::instance();
+}
+
+TextureCache::~TextureCache() { shutdown(); }
+
+std::string TextureCache::keyFor(const std::string& name) {
+    std::string path = Files::instance().fullPathForFilename(name);
+    return path.empty() ? std::string() : normalisedPath(path);
+}
+
+std::vector<std::string> TextureCache::lookupKeys(const std::string& name) {
+    if (std::string key = keyFor(name); !key.empty()) return {key};
+    // The file may have been deleted since it was cached (an imported photo replaced): rebuild
+    // the keys it could have had from the search path.
+    if (name.empty()) return {};
+    if (name.front() == '/') return {normalisedPath(name)};
+    std::vector<std::string> keys;
+    for (const std::string& dir : Files::instance().searchPaths())
+        keys.push_back(normalisedPath(dir.empty() ? name : dir + "/" + name));
+    return keys;
+}
+
+void TextureCache::reportMissing(const std::string& name) { logOnce(missingLine(name)); }
+
+Texture* TextureCache::store(const std::string& key, Image image) {
+    Texture* texture = Texture::create(std::move(image));
+    if (texture) m_textures[key] = texture;
+    return texture;
+}
+
+Texture* TextureCache::addImage(const std::string& name) {
+    const std::string key = keyFor(name);
+    if (key.empty()) {
+        reportMissing(name);
+        return nullptr;
+    }
+    if (auto it = m_textures.find(key); it != m_textures.end()) return it->second.get();
+    if (m_brokenKeys.count(key)) return nullptr;
+    std::string failure;
+    std::optional<Image> image = loadKey(key, name, failure);
+    ++m_decodeCount;
+    if (!image) {
+        logLine(failure);
+        m_brokenKeys.insert(key);
+        return nullptr;
+    }
+    return store(key, std::move(*image));
+}
+
+void TextureCache::addImageAsync(const std::string& name, std::function<void(Texture*)> callback) {
+    const std::string key = keyFor(name);
+    if (key.empty() || m_brokenKeys.count(key)) {
+        if (key.empty()) reportMissing(name);
+        runOnEngineThread([cb = std::move(callback)] {
+            if (cb) cb(nullptr);
+        });
+        return;
+    }
+    // A pending load is joined before the cache is consulted, so that callbacks for one file keep
+    // their request order even when a sync load cached it meanwhile.
+    if (auto pending = m_pending.find(key); pending != m_pending.end()) {
+        pending->second.push_back(std::move(callback));
+        return;
+    }
+    if (auto it = m_textures.find(key); it != m_textures.end()) {
+        // The captured reference keeps the texture alive until the callback has run, even if the
+        // cache drops it first.
+        runOnEngineThread([cb = std::move(callback), texture = it->second] {
+            if (cb) cb(texture.get());
+        });
+        return;
+    }
+    m_pending[key].push_back(std::move(callback));
+    {
+        std::lock_guard<std::mutex> lock(m_jobLock);
+        m_jobs.push_back({key, name});
+    }
+    startWorker();
+    m_jobReady.notify_one();
+}
+
+void TextureCache::startWorker() {
+    if (!m_worker.joinable()) m_worker = std::thread(&TextureCache::workerLoop, this);
+}
+
+void TextureCache::workerLoop() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(m_jobLock);
+            m_jobReady.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+            if (m_stopping) return;
+            job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+        }
+        // The worker only decodes: Ref counts are not atomic, so textures are made and handed out
+        // on the engine thread.
+        std::string failure;
+        auto image = std::make_shared<std::optional<Image>>(loadKey(job.key, job.name, failure));
+        ++m_decodeCount;
+        runOnEngineThread([this, key = std::move(job.key), image, failure = std::move(failure)] {
+            finishAsync(key, image, failure);
+        });
+    }
+}
+
+void TextureCache::finishAsync(const std::string& key, std::shared_ptr<std::optional<Image>> image,
+                               const std::string& failure) {
+    std::vector<std::function<void(Texture*)>> callbacks;
+    if (auto pending = m_pending.find(key); pending != m_pending.end()) {
+        callbacks = std::move(pending->second);
+        m_pending.erase(pending);
+    }
+    RefPtr<Texture> texture;
+    if (auto it = m_textures.find(key); it != m_textures.end()) {
+        texture = it->second;  // a sync load got there first; its texture is the shared one
+    } else if (*image) {
+        texture = store(key, std::move(**image));
+    } else {
+        logLine(failure);
+        m_brokenKeys.insert(key);
+    }
+    // Held locally so that a callback removing the texture from the cache does not free it under
+    // the callbacks after it.
+    for (auto& cb : callbacks)
+        if (cb) cb(texture.get());
+}
+
+Texture* TextureCache::textureForKey(const std::string& name) const {
+    for (const std::string& key : lookupKeys(name))
+        if (auto it = m_textures.find(key); it != m_textures.end()) return it->second.get();
+    return nullptr;
+}
+
+std::string TextureCache::keyForTexture(const Texture* texture) const {
+    if (!texture) return {};
+    for (const auto& [key, held] : m_textures)
+        if (held.get() == texture) return key;
+    return {};
+}
+
+void TextureCache::removeTexture(Texture* texture) {
+    if (!texture) return;
+    std::erase_if(m_textures, [texture](const auto& entry) { return entry.second.get() == texture; });
+}
+
+void TextureCache::removeTextureForKey(const std::string& name) {
+    for (const std::string& key : lookupKeys(name)) {
+        m_textures.erase(key);
+        m_brokenKeys.erase(key);
+    }
+}
+
+void TextureCache::removeUnusedTextures() {
+    std::erase_if(m_textures, [](const auto& entry) { return entry.second->referenceCount() == 1; });
+}
+
+void TextureCache::removeAll() {
+    m_textures.clear();
+    m_brokenKeys.clear();
+}
+
+void TextureCache::shutdown() {
+    std::deque<Job> dropped;
+    {
+        std::lock_guard<std::mutex> lock(m_jobLock);
+        m_stopping = true;
+        dropped.swap(m_jobs);
+    }
+    m_jobReady.notify_all();
+    if (m_worker.joinable()) m_worker.join();
+    {
+        std::lock_guard<std::mutex> lock(m_jobLock);
+        m_stopping = false;
+    }
+    // Loads that never started will not call back; forgetting them lets a later request for the
+    // same file start afresh instead of waiting on a decode that will never come.
+    for (const Job& job : dropped) m_pending.erase(job.key);
+}
+
+}  // namespace engine

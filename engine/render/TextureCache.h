@@ -1,0 +1,99 @@
+#pragma once
+// The shared texture store. Textures are keyed by the resolved path of their file, so two names
+// of one file share one texture. Images load on the engine thread (addImage) or are decoded on a
+// worker thread and turned into textures on the engine thread (addImageAsync). Every function
+// except the worker's own is for the engine thread only.
+
+#include "engine/core/Ref.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+class TextureCache {
+public:
+    // The one texture cache of the process.
+    static TextureCache& instance();
+
+    // The cached texture for the file, loading it now when needed; nullptr when the file is
+    // missing or not an image (reported once per file, and a broken file is not read again until
+    // its key is removed).
+    Texture* addImage(const std::string& name);
+    // Decodes the file on the worker thread, then calls back on the engine thread with the texture
+    // (nullptr on failure). Requests for one file decode it once and call back in request order;
+    // an already cached texture calls back on the next drain, never inside this call.
+    void addImageAsync(const std::string& name, std::function<void(Texture*)> callback);
+
+    // The cached texture for the file, or nullptr; never loads.
+    Texture* textureForKey(const std::string& name) const;
+    // The absolute file path under which the texture is cached (async callbacks tell their files
+    // apart by it); empty when it is not cached.
+    std::string keyForTexture(const Texture* texture) const;
+    // Drops the cache's reference to the texture.
+    void removeTexture(Texture* texture);
+    // Drops the texture of the file and forgets an earlier failure to load it.
+    void removeTextureForKey(const std::string& name);
+    // Drops every texture that nobody but the cache holds (scene changes call this).
+    void removeUnusedTextures();
+    // Drops every texture and every remembered failure; pending async loads still call back.
+    void removeAll();
+    // Number of cached textures.
+    size_t textureCount() const { return m_textures.size(); }
+    // Images decoded so far, sync and async (diagnostics; tests check duplicates decode once).
+    size_t decodeCount() const { return m_decodeCount.load(); }
+
+    // Stops the worker thread and waits for it; queued decodes that did not start are dropped and
+    // their callbacks never run. A later addImageAsync starts a new worker.
+    void shutdown();
+
+    // Stops the worker (at exit) before the textures are released.
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+private:
+    struct Job {
+        std::string key;   // resolved path
+        std::string name;  // as requested, for the log line
+    };
+
+    TextureCache();
+    // The key of a file that exists now; empty when it does not.
+    static std::string keyFor(const std::string& name);
+    // Every key the name may have been cached under, also for a file deleted since.
+    static std::vector<std::string> lookupKeys(const std::string& name);
+    void startWorker();
+    void workerLoop();
+    void finishAsync(const std::string& key, std::shared_ptr<std::optional<Image>> image, const std::string& failure);
+    Texture* store(const std::string& key, Image image);
+    void reportMissing(const std::string& name);
+
+    // Engine thread only.
+    std::map<std::string, RefPtr<Texture>> m_textures;
+    std::set<std::string> m_brokenKeys;  // files that exist but did not decode
+    std::map<std::string, std::vector<std::function<void(Texture*)>>> m_pending;  // key -> callbacks
+
+    // Shared with the worker.
+    std::mutex m_jobLock;
+    std::condition_variable m_jobReady;
+    std::deque<Job> m_jobs;
+    bool m_stopping = false;
+    std::thread m_worker;
+    std::atomic<size_t> m_decodeCount{0};
+};
+
+}  // namespace engine

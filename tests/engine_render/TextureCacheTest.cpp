@@ -1,0 +1,217 @@
+#include "engine/render/TextureCache.h"
+
+#include "FixtureImages.h"
+#include "LogCapture.h"
+#include "TempAssetDir.h"
+
+#include "engine/core/EngineThread.h"
+#include "engine/core/Ref.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <thread>
+
+using engine::RefPtr;
+using engine::Texture;
+using engine::TextureCache;
+
+namespace {
+
+std::vector<uint8_t> pngOf(const engine::Image& image) {
+    return encodePngFixture({image.width, image.height, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, image.rgba, {}, {}});
+}
+
+class TextureCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::setEngineThread();
+        dir.write("a.png", pngOf(patternImage(3, 2)));
+        dir.write("sub/b.webp", encodeWebpFixture(patternImage(4, 5), WebpKind::Lossless));
+        dir.write("bad.png", std::vector<uint8_t>{0x89, 'P', 'N', 'G', 1, 2, 3});
+        log.clear();
+    }
+    void TearDown() override {
+        cache.shutdown();
+        engine::drainEngineThreadQueue();
+        cache.removeAll();
+        engine::drainAutoreleasePool();
+    }
+
+    // Runs the engine-thread queue until the condition holds; bounded so a lost callback fails
+    // the test instead of hanging it.
+    static bool pumpUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 5000 && !done(); ++i) {
+            engine::drainEngineThreadQueue();
+            if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+
+    TextureCache& cache = TextureCache::instance();
+    TempAssetDir dir;
+    LogCapture log;
+};
+
+TEST_F(TextureCacheTest, EveryNameOfOneFileSharesOneDecodedTexture) {
+    Texture* texture = cache.addImage("a.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->pixelsWide(), 3);
+    EXPECT_EQ(texture->pixelsHigh(), 2);
+    EXPECT_EQ(texture->image().pixel(2, 1)[0], patternImage(3, 2).pixel(2, 1)[0]);
+    const size_t decodes = cache.decodeCount();
+    for (const std::string& name : {std::string("a.png"), std::string("./a.png"), std::string("sub/../a.png"),
+                                    dir.path() + "/a.png"}) {
+        EXPECT_EQ(cache.addImage(name), texture) << name;
+        EXPECT_EQ(cache.textureForKey(name), texture) << name;
+    }
+    EXPECT_EQ(cache.decodeCount(), decodes);
+    EXPECT_EQ(cache.keyForTexture(texture),
+              std::filesystem::weakly_canonical(dir.path() + "/a.png").string());
+    EXPECT_EQ(cache.textureForKey("sub/b.webp"), nullptr);  // a query never loads
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(TextureCacheTest, FailedLoadIsReportedOnceAndRetriedOnlyWhenItCanSucceed) {
+    struct Case {
+        std::string name;
+        bool fileExists;  // broken bytes on disk, or no file at all
+    };
+    for (const Case& c : {Case{"bad.png", true}, Case{TempAssetDir::uniqueName("nowhere", ".png"), false}}) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        const size_t decodes = cache.decodeCount();
+        for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(cache.addImage(c.name), nullptr);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find("'" + c.name + "'"), std::string::npos) << log.lines()[0];
+        EXPECT_EQ(cache.decodeCount() - decodes, c.fileExists ? 1u : 0u);
+
+        // A missing file is looked for again (a photo may arrive later); a broken one is read
+        // again only once its key has been removed.
+        dir.write(c.name, pngOf(patternImage(2, 2)));
+        if (c.fileExists) {
+            EXPECT_EQ(cache.addImage(c.name), nullptr);
+            cache.removeTextureForKey(c.name);
+        }
+        EXPECT_NE(cache.addImage(c.name), nullptr);
+        EXPECT_EQ(log.lines().size(), 1u);
+    }
+}
+
+TEST_F(TextureCacheTest, AsyncCallbacksArriveOnTheEngineThreadInRequestOrderAfterOneDecodePerFile) {
+    struct Call {
+        int tag;
+        Texture* texture;
+        bool onEngineThread;
+    };
+    std::vector<Call> calls;
+    auto record = [&calls](int tag) {
+        return [&calls, tag](Texture* t) { calls.push_back({tag, t, engine::isEngineThread()}); };
+    };
+    const std::string missing = TempAssetDir::uniqueName("missing", ".png");
+    const size_t decodes = cache.decodeCount();
+    cache.addImageAsync("a.png", record(1));
+    cache.addImageAsync("sub/b.webp", record(2));
+    cache.addImageAsync("a.png", record(3));
+    cache.addImageAsync("./a.png", record(4));
+    cache.addImageAsync(missing, record(5));
+    cache.addImageAsync("bad.png", record(6));
+    EXPECT_TRUE(calls.empty()) << "no callback may run inside addImageAsync";
+
+    ASSERT_TRUE(pumpUntil([&] { return calls.size() == 6; }));
+    Texture* a = cache.textureForKey("a.png");
+    Texture* b = cache.textureForKey("sub/b.webp");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->pixelsWide(), 4);
+    std::vector<int> aOrder;
+    for (const Call& call : calls) {
+        EXPECT_TRUE(call.onEngineThread) << "tag " << call.tag;
+        if (call.tag == 1 || call.tag == 3 || call.tag == 4) {
+            aOrder.push_back(call.tag);
+            EXPECT_EQ(call.texture, a);
+        }
+        if (call.tag == 2) {
+            EXPECT_EQ(call.texture, b);
+        }
+        if (call.tag >= 5) {
+            EXPECT_EQ(call.texture, nullptr) << "tag " << call.tag;
+        }
+    }
+    EXPECT_EQ(aOrder, (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(cache.decodeCount() - decodes, 3u);  // a, b and the broken file, each once
+    EXPECT_EQ(log.linesWith("'" + missing + "'").size(), 1u);
+    EXPECT_EQ(log.linesWith("'bad.png'").size(), 1u);
+    EXPECT_EQ(log.lines().size(), 2u);
+}
+
+TEST_F(TextureCacheTest, CachedTextureCallsBackOnTheNextDrainAndStaysAliveUntilThen) {
+    Texture* cached = cache.addImage("a.png");
+    ASSERT_NE(cached, nullptr);
+    const size_t decodes = cache.decodeCount();
+    std::optional<int> width;
+    cache.addImageAsync("a.png", [&width](Texture* t) { width = t ? t->pixelsWide() : -1; });
+    EXPECT_FALSE(width.has_value());
+    // Dropped from the cache before the callback runs: the request still holds it.
+    cache.removeAll();
+    engine::drainAutoreleasePool();
+    engine::drainEngineThreadQueue();
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(cache.decodeCount(), decodes);
+}
+
+TEST_F(TextureCacheTest, RemoveUnusedKeepsTexturesSomeoneHolds) {
+    Texture* a = cache.addImage("a.png");
+    Texture* b = cache.addImage("sub/b.webp");
+    ASSERT_TRUE(a && b);
+    // Still in this frame's autorelease pool: the caller may not have retained them yet.
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.textureCount(), 2u);
+
+    RefPtr<Texture> holder(a);
+    engine::drainAutoreleasePool();
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.textureForKey("a.png"), a);
+    EXPECT_EQ(cache.textureForKey("sub/b.webp"), nullptr);
+    EXPECT_EQ(holder->pixelsWide(), 3);
+
+    holder.reset();
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.textureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, RemovesByTextureByKeyAndForADeletedFile) {
+    Texture* a = cache.addImage("a.png");
+    Texture* b = cache.addImage("sub/b.webp");
+    dir.write("c.png", pngOf(patternImage(1, 1)));
+    Texture* c = cache.addImage("c.png");
+    ASSERT_TRUE(a && b && c);
+
+    cache.removeTexture(a);
+    EXPECT_EQ(cache.textureForKey("a.png"), nullptr);
+    EXPECT_EQ(cache.textureForKey("sub/b.webp"), b);
+    cache.removeTextureForKey("sub/b.webp");
+    EXPECT_EQ(cache.textureForKey("sub/b.webp"), nullptr);
+
+    dir.remove("c.png");
+    EXPECT_EQ(cache.textureForKey("c.png"), c);
+    cache.removeTextureForKey("c.png");
+    EXPECT_EQ(cache.textureForKey("c.png"), nullptr);
+    EXPECT_EQ(cache.textureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, RequestAfterShutdownIsServedByANewWorker) {
+    cache.addImageAsync("a.png", [](Texture*) {});
+    cache.shutdown();  // the first request may be dropped before it started
+    engine::drainEngineThreadQueue();
+    Texture* got = nullptr;
+    cache.addImageAsync("a.png", [&got](Texture* t) { got = t; });
+    ASSERT_TRUE(pumpUntil([&] { return got != nullptr; }));
+    EXPECT_EQ(got->pixelsHigh(), 2);
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -99,12 +100,17 @@ TEST(GameAssetNames, EveryNameTheCodeUsesIsGenerated) {
         if (!manifest.find(u.name)) missing.push_back(u);
     if (missing.empty()) return;
     const std::set<std::string> frames = spriteFrames(manifest);
-    std::ostringstream report;
-    std::set<std::string> reported;
+    // One line per place in the code; a pattern's missing names are listed together.
+    std::map<std::pair<std::string, int>, std::vector<std::string>> byPlace;
     for (const auto& u : missing)
-        if (!frames.count(u.name) && reported.insert(u.name).second)
-            report << "\n  " << u.name << "  (" << u.file << ":" << u.line << ")";
-    EXPECT_TRUE(reported.empty()) << "asset names used by the game but not generated:" << report.str();
+        if (!frames.count(u.name)) byPlace[{u.file, u.line}].push_back(u.name);
+    std::ostringstream report;
+    for (const auto& [place, names] : byPlace) {
+        report << "\n  " << place.first << ":" << place.second << ": ";
+        for (size_t i = 0; i < names.size() && i < 4; ++i) report << (i ? ", " : "") << names[i];
+        if (names.size() > 4) report << " and " << names.size() - 4 << " more";
+    }
+    EXPECT_TRUE(byPlace.empty()) << "asset names used by the game but not generated:" << report.str();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // A decoded image: RGBA8888, straight alpha, rows top to bottom.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

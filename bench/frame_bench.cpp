@@ -1,0 +1,77 @@
+// One frame of a busy scene in the headless renderer: 300 rotated, translucent sprites that turn
+// every frame. Reported against an empty frame measured in the same run, so the figures are
+// ratios that survive a noisy machine.
+
+#include "engine/actions/ActionManager.h"
+#include "engine/actions/IntervalActions.h"
+#include "engine/actions/RepeatActions.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Scheduler.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/platform/HeadlessSurface.h"
+#include "engine/render/Texture.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace engine;
+
+namespace {
+
+Texture* makeTexture() {
+    Image img;
+    img.width = img.height = 64;
+    img.rgba.resize(64 * 64 * 4);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            uint8_t* p = img.pixel(x, y);
+            p[0] = static_cast<uint8_t>(x * 4);
+            p[1] = static_cast<uint8_t>(y * 4);
+            p[2] = 160;
+            p[3] = 255;
+        }
+    return Texture::create(std::move(img));
+}
+
+// Builds the scene: `count` sprites spread over the screen, each turned, half transparent and
+// spinning.
+void buildScene(int count) {
+    auto& sm = SceneManager::instance();
+    sm.reset();
+    Scene* scene = Scene::create();
+    Texture* texture = makeTexture();
+    for (int i = 0; i < count; ++i) {
+        Sprite* s = Sprite::createWithTexture(texture);
+        s->setPosition(static_cast<float>(40 + (i * 37) % 640), static_cast<float>(60 + (i * 53) % 1160));
+        s->setRotation(static_cast<float>(i * 7 % 360));
+        s->setOpacity(static_cast<uint8_t>(100 + i % 100));
+        s->runAction(RepeatForever::create(RotateBy::create(1.0f, 90)));
+        scene->addChild(s);
+    }
+    sm.runWithScene(scene);
+    drainAutoreleasePool();
+}
+
+void frame(benchmark::State& state, int sprites, bool draw) {
+    HeadlessSurface surface;
+    auto& sm = SceneManager::instance();
+    sm.setRenderer(draw ? surface.renderer() : nullptr);
+    buildScene(sprites);
+    for (auto _ : state) {
+        sm.stepFrame(1.0f / 60.0f);
+        benchmark::ClobberMemory();
+    }
+    sm.reset();
+    sm.setRenderer(nullptr);
+}
+
+void BM_EmptyFrameDraw(benchmark::State& s) { frame(s, 0, true); }
+void BM_Frame300Update(benchmark::State& s) { frame(s, 300, false); }
+void BM_Frame300UpdateAndDraw(benchmark::State& s) { frame(s, 300, true); }
+
+}  // namespace
+
+BENCHMARK(BM_EmptyFrameDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame300Update)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame300UpdateAndDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();

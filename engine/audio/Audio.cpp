@@ -1,0 +1,278 @@
+#include "engine/audio/Audio.h"
+
+#include "engine/core/Log.h"
+#include "engine/storage/Files.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+constexpr size_t kRecordLimit = 8192;
+
+std::string formatValue(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+    return text;
+}
+
+// Brings a caller's value into [lo, hi]; a value that is not a number gives `fallback`. Either
+// fault is logged once with the value so a wrong constant in the game shows up.
+float checkedRange(float v, float lo, float hi, float fallback, const char* what) {
+    if (std::isnan(v)) {
+        logOnce(std::string("audio: ") + what + " is not a number; using " + formatValue(fallback));
+        return fallback;
+    }
+    if (v < lo || v > hi) {
+        logOnce(std::string("audio: ") + what + " " + formatValue(v) + " is outside " + formatValue(lo) + ".." +
+                formatValue(hi));
+        return std::clamp(v, lo, hi);
+    }
+    return v;
+}
+
+}  // namespace
+
+Audio& Audio::instance() {
+    static Audio audio;
+    return audio;
+}
+
+Audio::~Audio() {
+    if (m_backend) m_backend->close();
+}
+
+void Audio::setBackend(std::unique_ptr<AudioBackend> backend) {
+    if (m_backend) m_backend->close();
+    m_backend.reset();
+    forgetLoaded();
+    if (backend && !backend->open()) {
+        logLine("audio: the sound device did not open (" + backend->lastError() +
+                "); sounds are recorded but not heard");
+        backend.reset();
+    }
+    m_backend = std::move(backend);
+    if (m_backend) m_backend->setMusicVolume(m_musicVolume);
+}
+
+void Audio::reset() {
+    setBackend(nullptr);
+    m_musicVolume = 1;
+    m_effectsVolume = 1;
+    m_nextEffectId = 1;
+    m_record.clear();
+}
+
+void Audio::forgetLoaded() {
+    m_music = MusicState::Stopped;
+    m_musicName.clear();
+    m_effects.clear();
+    m_channelOwner.clear();
+}
+
+void Audio::append(AudioEvent event) {
+    if (m_record.size() >= kRecordLimit) m_record.erase(m_record.begin(), m_record.begin() + kRecordLimit / 2);
+    m_record.push_back(std::move(event));
+}
+
+bool Audio::playBackgroundMusic(const std::string& name, bool loop) {
+    AudioEvent event;
+    event.kind = AudioEvent::Kind::PlayMusic;
+    event.name = name;
+    event.loop = loop;
+    append(event);
+
+    // A tune stopped without releasing its data is started again without decoding it anew.
+    const bool alreadyLoaded = !m_musicName.empty() && m_musicName == name;
+    if (!alreadyLoaded) {
+        const std::string path = Files::instance().fullPathForFilename(name);
+        if (path.empty()) {
+            logOnce("audio: cannot find music '" + name + "'");
+            return false;
+        }
+        if (m_backend && !m_backend->loadMusic(path)) {
+            logOnce("audio: cannot decode music '" + name + "': " + m_backend->lastError());
+            // The backend dropped whatever it held before, so nothing is loaded now.
+            m_music = MusicState::Stopped;
+            m_musicName.clear();
+            return false;
+        }
+        m_musicName = name;
+    }
+    if (m_backend && !m_backend->playMusic(loop)) {
+        logOnce("audio: cannot play music '" + name + "': " + m_backend->lastError());
+        m_music = MusicState::Stopped;
+        return false;
+    }
+    m_music = MusicState::Playing;
+    return true;
+}
+
+void Audio::stopBackgroundMusic(bool releaseData) {
+    AudioEvent event;
+    event.kind = AudioEvent::Kind::StopMusic;
+    event.releaseData = releaseData;
+    append(event);
+
+    if (m_backend) {
+        m_backend->stopMusic();
+        if (releaseData) m_backend->freeMusic();
+    }
+    m_music = MusicState::Stopped;
+    if (releaseData) m_musicName.clear();
+}
+
+void Audio::pauseBackgroundMusic() {
+    AudioEvent event;
+    event.kind = AudioEvent::Kind::PauseMusic;
+    append(event);
+
+    if (m_music != MusicState::Playing) return;
+    if (m_backend) m_backend->pauseMusic();
+    m_music = MusicState::Paused;
+}
+
+void Audio::resumeBackgroundMusic() {
+    AudioEvent event;
+    event.kind = AudioEvent::Kind::ResumeMusic;
+    append(event);
+
+    if (m_music != MusicState::Paused) return;
+    if (m_backend) m_backend->resumeMusic();
+    m_music = MusicState::Playing;
+}
+
+bool Audio::isBackgroundMusicPlaying() const {
+    if (m_music != MusicState::Playing) return false;
+    // A tune that was not looped runs out on its own; only the backend knows when.
+    return !m_backend || m_backend->isMusicPlaying();
+}
+
+void Audio::setBackgroundMusicVolume(float volume) {
+    AudioEvent event;
+    event.kind = AudioEvent::Kind::MusicVolume;
+    event.volume = volume;
+    append(event);
+
+    m_musicVolume = checkedRange(volume, 0, 1, m_musicVolume, "music volume");
+    if (m_backend) m_backend->setMusicVolume(m_musicVolume);
+}
+
+std::string Audio::loadEffect(const std::string& name) {
+    if (auto it = m_effects.find(name); it != m_effects.end()) return it->second;
+    const std::string path = Files::instance().fullPathForFilename(name);
+    if (path.empty()) {
+        logOnce("audio: cannot find effect '" + name + "'");
+        return {};
+    }
+    if (m_backend && !m_backend->loadChunk(path)) {
+        logOnce("audio: cannot decode effect '" + name + "': " + m_backend->lastError());
+        return {};
+    }
+    m_effects.emplace(name, path);
+    return path;
+}
+
+bool Audio::preloadEffect(const std::string& name) {
+    AudioEvent event;
+    event.kind = AudioEvent::Kind::Preload;
+    event.name = name;
+    append(event);
+    return !loadEffect(name).empty();
+}
+
+unsigned Audio::playEffect(const std::string& name, bool loop, float pitch, float pan, float gain) {
+    AudioEvent event;
+    event.kind = AudioEvent::Kind::PlayEffect;
+    event.name = name;
+    event.loop = loop;
+    event.pitch = pitch;
+    event.pan = pan;
+    event.gain = gain;
+    append(event);
+
+    const std::string path = loadEffect(name);
+    if (path.empty()) return 0;
+
+    pitch = checkedRange(pitch, 0.125f, 8.0f, 1.0f, "effect pitch");
+    pan = checkedRange(pan, -1, 1, 0, "effect pan");
+    gain = checkedRange(gain, 0, 1, 1, "effect gain");
+
+    const unsigned id = m_nextEffectId++;
+    if (m_nextEffectId == 0) m_nextEffectId = 1;  // 0 stays the failure value after wrap-around
+    if (m_backend) {
+        const int channel = m_backend->playChunk(path, loop, pitch, pan, gain * m_effectsVolume);
+        if (channel < 0) {
+            logOnce("audio: effect '" + name + "' does not play: " + m_backend->lastError());
+            return 0;
+        }
+        // The channel may have held an earlier effect; that effect's id no longer owns it.
+        m_channelOwner[channel] = id;
+    }
+    m_record.back().id = id;
+    return id;
+}
+
+void Audio::stopEffect(unsigned id) {
+    AudioEvent event;
+    event.kind = AudioEvent::Kind::StopEffect;
+    event.id = id;
+    append(event);
+
+    if (id == 0 || id >= m_nextEffectId) {
+        logOnce("audio: stopEffect with unknown effect id " + std::to_string(id));
+        return;
+    }
+    if (!m_backend) return;
+    // Stopping by channel alone could cut a newer effect that took over the channel after this
+    // one finished, so the channel is stopped only while this id still owns it.
+    for (auto it = m_channelOwner.begin(); it != m_channelOwner.end(); ++it) {
+        if (it->second == id) {
+            m_backend->stopChannel(it->first);
+            m_channelOwner.erase(it);
+            return;
+        }
+    }
+}
+
+void Audio::stopAllEffects() {
+    AudioEvent event;
+    event.kind = AudioEvent::Kind::StopAllEffects;
+    append(event);
+
+    if (m_backend) m_backend->stopAllChannels();
+    m_channelOwner.clear();
+}
+
+void Audio::unloadEffect(const std::string& name) {
+    AudioEvent event;
+    event.kind = AudioEvent::Kind::Unload;
+    event.name = name;
+    append(event);
+
+    auto it = m_effects.find(name);
+    if (it == m_effects.end()) return;  // unloading twice, or something never loaded, is harmless
+    if (m_backend) m_backend->freeChunk(it->second);
+    m_effects.erase(it);
+}
+
+void Audio::setEffectsVolume(float volume) {
+    AudioEvent event;
+    event.kind = AudioEvent::Kind::EffectsVolume;
+    event.volume = volume;
+    append(event);
+
+    m_effectsVolume = checkedRange(volume, 0, 1, m_effectsVolume, "effects volume");
+}
+
+std::set<std::string> Audio::loadedEffects() const {
+    std::set<std::string> names;
+    for (const auto& [name, path] : m_effects) names.insert(name);
+    return names;
+}
+
+}  // namespace engine

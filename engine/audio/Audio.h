@@ -1,0 +1,129 @@
+#pragma once
+// The simple audio player the game calls: one background tune and any number of short effects.
+// Every request is also written to a record that tests and the desktop driver read. Without a
+// backend (headless runs, or when the sound device cannot open) requests are still checked,
+// recorded and reflected in the state, and music counts as playing until it is stopped.
+// Engine thread only.
+
+#include "engine/audio/AudioBackend.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct AudioEvent {
+    enum class Kind {
+        PlayMusic,
+        StopMusic,
+        PauseMusic,
+        ResumeMusic,
+        MusicVolume,
+        Preload,
+        PlayEffect,
+        StopEffect,
+        StopAllEffects,
+        Unload,
+        EffectsVolume,
+    };
+    Kind kind = Kind::PlayMusic;
+    std::string name;          // file name as the caller gave it (music and effect requests)
+    bool loop = false;         // PlayMusic, PlayEffect
+    float pitch = 1;           // PlayEffect
+    float pan = 0;             // PlayEffect
+    float gain = 1;            // PlayEffect
+    float volume = 0;          // MusicVolume, EffectsVolume
+    unsigned id = 0;           // PlayEffect: the id handed out (0 = failed); StopEffect: the id asked for
+    bool releaseData = false;  // StopMusic
+};
+
+class Audio {
+public:
+    // The one player of the process.
+    static Audio& instance();
+
+    // Replaces the sound output (closing the old one); what was playing stops and loaded sounds
+    // are forgotten. nullptr, or a backend that fails to open, leaves the player simulated.
+    void setBackend(std::unique_ptr<AudioBackend> backend);
+    // True when a backend is open and sound is really heard.
+    bool hasBackend() const { return m_backend != nullptr; }
+    // Stops everything, drops the backend and forgets all state, volumes back to 1 and the record
+    // emptied; the runner calls it before shutting SDL down.
+    void reset();
+
+    // Starts the named tune from its beginning (replacing any tune), forever when `loop`; false
+    // after one log line when the file is missing or cannot be decoded.
+    bool playBackgroundMusic(const std::string& name, bool loop = false);
+    // Stops the tune; with `releaseData` its decoded data is freed too.
+    void stopBackgroundMusic(bool releaseData = false);
+    // Holds the playing tune at its position.
+    void pauseBackgroundMusic();
+    // Continues a held tune.
+    void resumeBackgroundMusic();
+    // True while a tune sounds: started, not paused, not stopped and not run out.
+    bool isBackgroundMusicPlaying() const;
+    // True while a tune is held by pauseBackgroundMusic.
+    bool isBackgroundMusicPaused() const { return m_music == MusicState::Paused; }
+    // Name of the loaded tune; empty when none is loaded.
+    const std::string& currentMusic() const { return m_musicName; }
+    // Sets the music volume; values outside 0..1 are clamped (and logged once).
+    void setBackgroundMusicVolume(float volume);
+    // The music volume, 0..1.
+    float backgroundMusicVolume() const { return m_musicVolume; }
+
+    // Decodes the named effect ahead of its first use; false after one log line when it is missing.
+    bool preloadEffect(const std::string& name);
+    // Plays the named effect (loading it first when needed) and returns an id for stopEffect;
+    // 0 after one log line when the file is missing, cannot be decoded or no channel is free.
+    unsigned playEffect(const std::string& name, bool loop = false, float pitch = 1, float pan = 0, float gain = 1);
+    // Stops the effect with this id when it still plays; ids of finished effects are ignored.
+    void stopEffect(unsigned id);
+    // Stops every playing effect.
+    void stopAllEffects();
+    // Frees the named effect's data (stopping it).
+    void unloadEffect(const std::string& name);
+    // Sets the effects volume, applied to effects started afterwards; clamped to 0..1.
+    void setEffectsVolume(float volume);
+    // The effects volume, 0..1.
+    float effectsVolume() const { return m_effectsVolume; }
+    // True when the named effect is loaded (preloaded or played and not unloaded).
+    bool isEffectLoaded(const std::string& name) const { return m_effects.count(name) != 0; }
+    // Names of every loaded effect.
+    std::set<std::string> loadedEffects() const;
+
+    // Every request since the last clearRecord, oldest first (the oldest half is dropped when
+    // the record grows past a few thousand entries, so a long run stays bounded).
+    const std::vector<AudioEvent>& record() const { return m_record; }
+    // Empties the record.
+    void clearRecord() { m_record.clear(); }
+
+    Audio(const Audio&) = delete;
+    Audio& operator=(const Audio&) = delete;
+    ~Audio();
+
+private:
+    enum class MusicState { Stopped, Playing, Paused };
+
+    Audio() = default;
+    void append(AudioEvent event);
+    // The full path of an effect, loading it into the backend on first use; empty on failure.
+    std::string loadEffect(const std::string& name);
+    void forgetLoaded();
+
+    std::unique_ptr<AudioBackend> m_backend;
+    std::vector<AudioEvent> m_record;
+
+    MusicState m_music = MusicState::Stopped;
+    std::string m_musicName;
+    float m_musicVolume = 1;
+
+    std::map<std::string, std::string> m_effects;  // loaded effect name -> full path
+    std::map<int, unsigned> m_channelOwner;         // backend channel -> id of the effect started on it
+    unsigned m_nextEffectId = 1;
+    float m_effectsVolume = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,343 @@
+#include "engine/platform/TtfFontRasterizer.h"
+
+#include "engine/core/Log.h"
+#include "engine/storage/Files.h"
+#include "engine/ui/TextWrap.h"
+#include "engine/ui/Utf8.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+const std::string kLiberationDir = "/usr/share/fonts/truetype/liberation2/";
+const std::string kDefaultFont = kLiberationDir + "LiberationSans-Regular.ttf";
+const std::string kCjkRegular = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+const std::string kCjkBold = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
+const std::string kNotoDir = "/usr/share/fonts/truetype/noto/";
+const std::string kTlwgDir = "/usr/share/fonts/truetype/tlwg/";
+const std::string kDejaVuDir = "/usr/share/fonts/truetype/dejavu/";
+
+// Faces inside the Noto Sans CJK collection; they hold the same characters and differ in the
+// regional forms of shared ideographs.
+constexpr long kCjkJapanese = 0;
+constexpr long kCjkKorean = 1;
+constexpr long kCjkSimplifiedChinese = 2;
+
+constexpr int kMaxPixelSize = 1000;
+constexpr int kMaxImageSide = 16384;
+
+struct Face {
+    std::string path;
+    long index = 0;
+    const char* script = nullptr;  // ISO 15924 code the shaper is told, for complex scripts
+};
+
+struct FontDeleter {
+    void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
+};
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+
+std::string lowercase(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool contains(const std::string& s, const char* part) {
+    return s.find(part) != std::string::npos;
+}
+
+// A style font with a file extension or a folder is an asset; anything else is a family name.
+bool isAssetName(const std::string& font) {
+    const std::string name = lowercase(font);
+    auto endsWith = [&](const char* ext) {
+        const std::string e(ext);
+        return name.size() >= e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0;
+    };
+    return endsWith(".ttf") || endsWith(".otf") || endsWith(".ttc") || contains(name, "/");
+}
+
+bool isHangul(char32_t c) {
+    return (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F);
+}
+
+bool isKana(char32_t c) {
+    return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF66 && c <= 0xFF9F);
+}
+
+// FIXME: Han-only text gets the Simplified Chinese forms; Traditional Chinese text would look
+// better in the TC face, but the rasterizer is not told the language and the characters alone
+// do not say it.
+long cjkFaceFor(std::u32string_view text) {
+    if (std::any_of(text.begin(), text.end(), isHangul)) return kCjkKorean;
+    if (std::any_of(text.begin(), text.end(), isKana)) return kCjkJapanese;
+    return kCjkSimplifiedChinese;
+}
+
+struct Run {
+    TTF_Font* font = nullptr;
+    std::string utf8;
+    int width = 0;
+};
+
+}  // namespace
+
+struct TtfFontRasterizer::State {
+    bool ready = false;
+    // (path, face, pixel size) -> font; a null entry remembers a file that did not open.
+    std::map<std::tuple<std::string, long, int>, std::unique_ptr<TTF_Font, FontDeleter>> fonts;
+
+    TTF_Font* font(const Face& face, int size);
+    TTF_Font* primaryFont(const std::string& name, int size, bool* bold);
+    std::vector<TTF_Font*> fallbacks(bool bold, long cjkFace, int size);
+    std::vector<Run> runs(std::u32string_view line, TTF_Font* primary, const std::vector<TTF_Font*>& fallbacks) const;
+};
+
+TTF_Font* TtfFontRasterizer::State::font(const Face& face, int size) {
+    const auto key = std::make_tuple(face.path, face.index, size);
+    if (auto it = fonts.find(key); it != fonts.end()) return it->second.get();
+    std::unique_ptr<TTF_Font, FontDeleter> opened(TTF_OpenFontIndex(face.path.c_str(), size, face.index));
+    if (!opened) {
+        logOnce("font: cannot open '" + face.path + "': " + TTF_GetError());
+    } else if (face.script) {
+        // Thai and Devanagari need the shaper to know their script to place marks and conjuncts.
+        TTF_SetFontScriptName(opened.get(), face.script);
+    }
+    TTF_Font* result = opened.get();
+    fonts.emplace(key, std::move(opened));
+    return result;
+}
+
+TTF_Font* TtfFontRasterizer::State::primaryFont(const std::string& name, int size, bool* bold) {
+    std::string path;
+    if (isAssetName(name)) {
+        path = Files::instance().fullPathForFilename(name);
+        if (path.empty()) logOnce("font: cannot find '" + name + "'; using Liberation Sans");
+    } else {
+        bool known = true;
+        path = TtfFontRasterizer::systemFontPath(name, &known);
+        if (!known) logOnce("font: unknown system font '" + name + "'; using Liberation Sans");
+    }
+    *bold = contains(lowercase(path), "bold");
+    if (!path.empty()) {
+        if (TTF_Font* f = font({path}, size)) return f;
+        if (path != kDefaultFont) logOnce("font: '" + name + "' does not open; using Liberation Sans");
+    }
+    *bold = false;
+    return font({kDefaultFont}, size);
+}
+
+std::vector<TTF_Font*> TtfFontRasterizer::State::fallbacks(bool bold, long cjkFace, int size) {
+    // Each script lists its faces in order of preference; the first that opens is used.
+    const std::vector<std::vector<Face>> scripts = {
+        {{bold ? kCjkBold : kCjkRegular, cjkFace}},
+        {{kTlwgDir + (bold ? "Loma-Bold.ttf" : "Loma.ttf"), 0, "Thai"},
+         {kNotoDir + (bold ? "NotoSansThai-Bold.ttf" : "NotoSansThai-Regular.ttf"), 0, "Thai"}},
+        {{kNotoDir + (bold ? "NotoSansDevanagari-Bold.ttf" : "NotoSansDevanagari-Regular.ttf"), 0, "Deva"}},
+        {{kDejaVuDir + (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf")}},
+    };
+    std::vector<TTF_Font*> out;
+    for (const auto& faces : scripts) {
+        for (const Face& face : faces) {
+            if (TTF_Font* f = font(face, size)) {
+                out.push_back(f);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<Run> TtfFontRasterizer::State::runs(std::u32string_view line, TTF_Font* primary,
+                                                const std::vector<TTF_Font*>& fallbacks) const {
+    std::vector<Run> out;
+    std::u32string text;
+    TTF_Font* current = nullptr;
+    auto flush = [&] {
+        if (text.empty()) return;
+        Run run{current, encodeUtf8(text), 0};
+        TTF_SizeUTF8(run.font, run.utf8.c_str(), &run.width, nullptr);
+        out.push_back(std::move(run));
+        text.clear();
+    };
+    for (char32_t c : line) {
+        TTF_Font* chosen = nullptr;
+        // Marks must be shaped with their base, and spaces need not switch font, so both stay in
+        // the run they follow.
+        if (current && (isAttachedMark(c) || (isBreakingSpace(c) && TTF_GlyphIsProvided32(current, c))))
+            chosen = current;
+        else if (TTF_GlyphIsProvided32(primary, c))
+            chosen = primary;
+        else {
+            auto it = std::find_if(fallbacks.begin(), fallbacks.end(),
+                                   [c](TTF_Font* f) { return TTF_GlyphIsProvided32(f, c) != 0; });
+            // A character no installed font has is left to the primary font's missing-glyph box.
+            chosen = it != fallbacks.end() ? *it : primary;
+        }
+        if (chosen != current) {
+            flush();
+            current = chosen;
+        }
+        text.push_back(c);
+    }
+    flush();
+    return out;
+}
+
+TtfFontRasterizer::TtfFontRasterizer() : m_state(std::make_unique<State>()) {
+    if (TTF_Init() != 0)
+        logLine(std::string("font: SDL_ttf does not start: ") + TTF_GetError());
+    else
+        m_state->ready = true;
+}
+
+TtfFontRasterizer::~TtfFontRasterizer() {
+    m_state->fonts.clear();
+    if (m_state->ready) TTF_Quit();
+}
+
+std::string TtfFontRasterizer::systemFontPath(const std::string& name, bool* known) {
+    const std::string n = lowercase(name);
+    const bool bold = contains(n, "bold");
+    const bool italic = contains(n, "italic") || contains(n, "oblique");
+    std::string family = "Sans";
+    bool matched = true;
+    // Mono is looked for first ("DejaVu Sans Mono"), sans before serif ("sans-serif").
+    if (contains(n, "mono") || contains(n, "courier"))
+        family = "Mono";
+    else if (contains(n, "sans") || contains(n, "arial") || contains(n, "helvetica") || n.empty() || n == "system")
+        family = "Sans";
+    else if (contains(n, "serif") || contains(n, "times") || contains(n, "georgia"))
+        family = "Serif";
+    else
+        matched = false;
+    if (known) *known = matched;
+    const char* face = bold ? (italic ? "BoldItalic" : "Bold") : (italic ? "Italic" : "Regular");
+    return kLiberationDir + "Liberation" + family + "-" + face + ".ttf";
+}
+
+Image TtfFontRasterizer::render(const std::string& utf8, const TextStyle& style) {
+    if (utf8.empty() || !m_state->ready) return {};
+    if (!std::isfinite(style.size) || style.size < 1 || style.size > kMaxPixelSize) {
+        logOnce("font: size " + std::to_string(style.size) + " cannot be drawn");
+        return {};
+    }
+    float maxWidth = style.maxWidth;
+    if (!std::isfinite(maxWidth) || maxWidth < 0) {
+        logOnce("font: wrap width " + std::to_string(maxWidth) + " is not usable; not wrapping");
+        maxWidth = 0;
+    }
+    const int size = static_cast<int>(std::lround(style.size));
+
+    bool valid = true;
+    std::u32string text = decodeUtf8(utf8, &valid);
+    if (!valid) logOnce("font: malformed UTF-8 in label text '" + encodeUtf8(text.substr(0, 40)) + "'");
+    // Tabs become spaces and other control characters are dropped; fonts have no glyphs for them.
+    std::replace(text.begin(), text.end(), U'\t', U' ');
+    std::erase_if(text, [](char32_t c) { return c < 0x20 && c != U'\n' && c != U'\r'; });
+
+    bool bold = false;
+    TTF_Font* primary = m_state->primaryFont(style.font, size, &bold);
+    if (!primary) return {};
+    const std::vector<TTF_Font*> fallbacks = m_state->fallbacks(bold, cjkFaceFor(text), size);
+
+    auto measure = [&](std::u32string_view piece) {
+        int width = 0;
+        for (const Run& run : m_state->runs(piece, primary, fallbacks)) width += run.width;
+        return static_cast<float>(width);
+    };
+    const std::vector<std::u32string> lines = wrapText(text, maxWidth, measure);
+
+    struct Line {
+        std::vector<Run> runs;
+        int width = 0, ascent = 0, height = 0;
+    };
+    std::vector<Line> laid;
+    int imageWidth = maxWidth > 0 ? static_cast<int>(std::ceil(maxWidth)) : 0;
+    int imageHeight = 0;
+    for (const std::u32string& text32 : lines) {
+        Line line;
+        line.runs = m_state->runs(text32, primary, fallbacks);
+        // Every line has the primary font's metrics at least; taller fallback faces (CJK, Thai
+        // marks) raise the line so nothing is clipped, and all runs share one baseline.
+        int ascent = TTF_FontAscent(primary);
+        int descent = -TTF_FontDescent(primary);
+        for (const Run& run : line.runs) {
+            line.width += run.width;
+            ascent = std::max(ascent, TTF_FontAscent(run.font));
+            descent = std::max(descent, -TTF_FontDescent(run.font));
+        }
+        line.ascent = ascent;
+        line.height = std::max(TTF_FontLineSkip(primary), ascent + descent);
+        imageWidth = std::max(imageWidth, line.width);
+        imageHeight += line.height;
+        laid.push_back(std::move(line));
+    }
+    if (imageWidth <= 0 || imageHeight <= 0) return {};
+    if (imageWidth > kMaxImageSide || imageHeight > kMaxImageSide) {
+        logOnce("font: label text '" + encodeUtf8(text.substr(0, 40)) + "' would be " + std::to_string(imageWidth) +
+                "x" + std::to_string(imageHeight) + " pixels; not drawn");
+        return {};
+    }
+
+    Image image;
+    image.width = imageWidth;
+    image.height = imageHeight;
+    image.rgba.assign(static_cast<size_t>(imageWidth) * imageHeight * 4, 255);
+    for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 0;
+
+    int top = 0;
+    for (const Line& line : laid) {
+        int x = 0;
+        if (style.align == TextStyle::Align::Center)
+            x = (imageWidth - line.width) / 2;
+        else if (style.align == TextStyle::Align::Right)
+            x = imageWidth - line.width;
+        for (const Run& run : line.runs) {
+            std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(
+                TTF_RenderUTF8_Blended(run.font, run.utf8.c_str(), SDL_Color{255, 255, 255, 255}));
+            if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+                surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+            if (!surface) {
+                // A run of spaces has no pixels; anything else failing is worth a line.
+                if (run.utf8.find_first_not_of(' ') != std::string::npos)
+                    logOnce(std::string("font: a run of text did not render: ") + TTF_GetError());
+                x += run.width;
+                continue;
+            }
+            const int y0 = top + line.ascent - TTF_FontAscent(run.font);
+            SDL_LockSurface(surface.get());
+            for (int sy = 0; sy < surface->h; ++sy) {
+                const int y = y0 + sy;
+                if (y < 0 || y >= imageHeight) continue;
+                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                                  static_cast<size_t>(sy) * surface->pitch);
+                for (int sx = 0; sx < surface->w; ++sx) {
+                    const int px = x + sx;
+                    if (px < 0 || px >= imageWidth) continue;
+                    const uint8_t coverage = static_cast<uint8_t>(row[sx] >> 24);
+                    // Neighbouring runs may overlap by a glyph's side bearing; the stronger ink wins.
+                    uint8_t& alpha = image.pixel(px, y)[3];
+                    alpha = std::max(alpha, coverage);
+                }
+            }
+            SDL_UnlockSurface(surface.get());
+            x += run.width;
+        }
+        top += line.height;
+    }
+    return image;
+}
+
+}  // namespace engine

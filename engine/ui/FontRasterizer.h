@@ -1,0 +1,37 @@
+#pragma once
+// Turning text into pixels for labels. The interface is platform-free; the SDL2_ttf implementation
+// lives in engine/platform and the runner installs it with setFontRasterizer.
+
+#include <cstddef>  // before Image.h, which uses size_t without including it
+#include <string>
+
+#include "engine/render/Image.h"
+
+namespace engine {
+
+struct TextStyle {
+    enum class Align { Left, Center, Right };
+    // A TrueType asset name ("fonts/arial.ttf", found through Files) or a system font name
+    // ("Arial", "Helvetica-Bold", "Times", "" for the default face).
+    std::string font;
+    float size = 12;       // em size in pixels
+    float maxWidth = 0;    // lines are wrapped to this width; 0 = no wrapping
+    Align align = Align::Left;
+};
+
+class FontRasterizer {
+public:
+    virtual ~FontRasterizer();
+    // Renders UTF-8 text as white glyphs with alpha coverage into an RGBA8888 image (straight
+    // alpha): lines break at '\n' and, when maxWidth is set, on word boundaries (inside words that
+    // are longer than a line, and between any two CJK characters), each line aligned in the
+    // image. Empty text, or a style that cannot be used (logged once), gives a 0x0 image.
+    virtual Image render(const std::string& utf8, const TextStyle& style) = 0;
+};
+
+// Installs the rasterizer labels use; the caller keeps it alive (nullptr uninstalls it).
+void setFontRasterizer(FontRasterizer* rasterizer);
+// The installed rasterizer, or nullptr (headless runs without fonts).
+FontRasterizer* fontRasterizer();
+
+}  // namespace engine

@@ -1,0 +1,128 @@
+#include "engine/platform/SdlAudioBackend.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/storage/Files.h"
+#include "tests/engine_storage/LogCapture.h"
+#include "tests/engine_storage/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A mono 16-bit PCM WAV file of a sine tone; the mixer converts it to its own rate and layout.
+std::string toneWav(int sampleRate, double seconds, double hertz) {
+    const uint32_t frames = static_cast<uint32_t>(sampleRate * seconds);
+    std::string out;
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    auto u16 = [&](uint16_t v) {
+        out.push_back(static_cast<char>(v & 0xFF));
+        out.push_back(static_cast<char>(v >> 8));
+    };
+    out += "RIFF";
+    u32(36 + frames * 2);
+    out += "WAVEfmt ";
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(static_cast<uint32_t>(sampleRate));
+    u32(static_cast<uint32_t>(sampleRate) * 2);
+    u16(2);
+    u16(16);
+    out += "data";
+    u32(frames * 2);
+    for (uint32_t i = 0; i < frames; ++i)
+        u16(static_cast<uint16_t>(static_cast<int16_t>(12000 * std::sin(2 * M_PI * hertz * i / sampleRate))));
+    return out;
+}
+
+class SdlAudioBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Also when the binary is run by hand, outside ctest.
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        tone = dir.write("snd/tone.wav", toneWav(22050, 0.5, 440));
+        dir.write("snd/broken.ogg", "this is not a sound file");
+        engine::Files::instance().setSearchPaths({dir.path.string()});
+        engine::Audio::instance().reset();
+    }
+    void TearDown() override {
+        engine::Audio::instance().reset();
+        engine::Files::instance().setSearchPaths({});
+    }
+
+    TempDir dir;
+    LogCapture log;
+    std::string tone;
+};
+
+TEST_F(SdlAudioBackendTest, MusicPlaysPausesResumesAndStopsOnTheDummyDevice) {
+    engine::Audio& audio = engine::Audio::instance();
+    audio.setBackend(std::make_unique<engine::SdlAudioBackend>());
+    ASSERT_TRUE(audio.hasBackend());
+
+    ASSERT_TRUE(audio.playBackgroundMusic("snd/tone.wav", true));
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    audio.pauseBackgroundMusic();
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    audio.resumeBackgroundMusic();
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    audio.stopBackgroundMusic();
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    EXPECT_TRUE(audio.playBackgroundMusic("snd/tone.wav", true));  // kept data starts again
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+
+    EXPECT_NE(audio.playEffect("snd/tone.wav", false, 1.5f, -0.5f, 0.5f), 0u);
+
+    // A file that is there but is no sound: refused with its name, nothing else breaks.
+    EXPECT_FALSE(audio.playBackgroundMusic("snd/broken.ogg", true));
+    EXPECT_EQ(audio.playEffect("snd/broken.ogg"), 0u);
+    size_t naming = 0;
+    for (const std::string& line : LogCapture::lines()) naming += line.find("snd/broken.ogg") != std::string::npos;
+    EXPECT_EQ(naming, 2u);
+}
+
+TEST_F(SdlAudioBackendTest, EffectsTakeFreeChannelsAndPitchedCopiesAreCached) {
+    engine::SdlAudioBackend backend;
+    ASSERT_TRUE(backend.open());
+    ASSERT_TRUE(backend.loadChunk(tone));
+
+    const int plain = backend.playChunk(tone, true, 1.0f, 0.0f, 1.0f);
+    const int higher = backend.playChunk(tone, true, 2.0f, -1.0f, 0.5f);
+    ASSERT_GE(plain, 0);
+    ASSERT_GE(higher, 0);
+    EXPECT_NE(plain, higher);
+    EXPECT_TRUE(backend.isChannelPlaying(plain));
+    EXPECT_TRUE(backend.isChannelPlaying(higher));
+    EXPECT_EQ(backend.cachedChunkCount(), 2u);  // the original and its copy an octave up
+    backend.playChunk(tone, false, 2.0f, 0.0f, 1.0f);
+    EXPECT_EQ(backend.cachedChunkCount(), 2u);
+
+    backend.stopChannel(plain);
+    EXPECT_FALSE(backend.isChannelPlaying(plain));
+    EXPECT_TRUE(backend.isChannelPlaying(higher));
+
+    // Looping effects hold their channels, so the mixer's sixteen run out.
+    backend.stopAllChannels();
+    std::vector<int> channels;
+    for (int i = 0; i < 16; ++i) channels.push_back(backend.playChunk(tone, true, 1.0f, 0.0f, 1.0f));
+    for (int c : channels) EXPECT_GE(c, 0);
+    EXPECT_EQ(backend.playChunk(tone, true, 1.0f, 0.0f, 1.0f), -1);
+
+    // Freeing the effect drops every pitched copy and silences its channels.
+    backend.freeChunk(tone);
+    EXPECT_EQ(backend.cachedChunkCount(), 0u);
+    for (int c : channels) EXPECT_FALSE(backend.isChannelPlaying(c));
+    backend.close();
+    EXPECT_EQ(backend.playChunk(tone, false, 1.0f, 0.0f, 1.0f), -1);
+}
+
+}  // namespace

@@ -13,25 +13,6 @@ namespace assetgen::ui {
 
 namespace {
 
-void topBar(cairo_t* cr, Rgb base, uint64_t seed) {
-    const double w = 720, h = 120;
-    softShadow(cr, 0, 4, w, h - 12, 24, 6, 0.25);
-    roundedRect(cr, -30, 2, w + 60, h - 10, 28);
-    fillVertical(cr, 2, h - 8, lighter(base, 0.25), darker(base, 0.12));
-    setColour(cr, colour::ink);
-    cairo_set_line_width(cr, 4);
-    cairo_stroke(cr);
-    roundedRect(cr, 10, 10, w - 20, 26, 13);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.25);
-    cairo_fill(cr);
-    Rng rng(seed);
-    for (int i = 0; i < 14; ++i) {
-        starPath(cr, rng.range(20, 700), rng.range(40, 100), 5, 2, 4);
-        cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
-        cairo_fill(cr);
-    }
-}
-
 void pieceCountIcon(cairo_t* cr, int pieces) {
     const int side = static_cast<int>(std::lround(std::sqrt(pieces)));
     iconPieceGrid(cr, 34, 34, 62, side);
@@ -315,7 +296,7 @@ void gaugeMark(cairo_t* cr, int count) {
 }  // namespace
 
 void addGameSprites(Manifest& m) {
-    addSprite(m, "ingame/topbar.webp", 720, 120, [](cairo_t* cr) { topBar(cr, colour::sky, 41); });
+    addSprite(m, "ingame/topbar.webp", 720, 120, [](cairo_t* cr) { drawTopBar(cr, colour::sky, 41); });
     for (int pieces : {9, 25, 100, 225})
         addSprite(m, "ingame/piece" + std::to_string(pieces) + ".webp", 72, 72,
                   [pieces](cairo_t* cr) { pieceCountIcon(cr, pieces); });
@@ -331,7 +312,7 @@ void addGameSprites(Manifest& m) {
     for (int i = 0; i < 6; ++i)
         addSprite(m, "ingame/hint" + std::to_string(i) + ".webp", 187, 187, [i](cairo_t* cr) { hintBurst(cr, i); });
 
-    addSprite(m, "ingame/multitopbar.webp", 720, 120, [](cairo_t* cr) { topBar(cr, colour::grape, 43); });
+    addSprite(m, "ingame/multitopbar.webp", 720, 120, [](cairo_t* cr) { drawTopBar(cr, colour::grape, 43); });
     addSprite(m, "ingame/multiui.webp", 720, 230, gaugeTrackPanel);
     for (int count : {0, 5, 10, 15, 20})
         addSprite(m, "ingame/multi" + std::to_string(count) + ".webp", 56, 40, [count](cairo_t* cr) { gaugeMark(cr, count); });

@@ -195,6 +195,25 @@ void drawLabelButton(cairo_t* cr, double w, double h, const std::string& label, 
     drawText(cr, label, (left + right) / 2, fy + fh * 0.5, t, right - left, fh * 0.7);
 }
 
+void drawTopBar(cairo_t* cr, Rgb base, uint64_t seed) {
+    const double w = 720, h = 120;
+    softShadow(cr, 0, 4, w, h - 12, 24, 6, 0.25);
+    roundedRect(cr, -30, 2, w + 60, h - 10, 28);
+    fillVertical(cr, 2, h - 8, lighter(base, 0.25), darker(base, 0.12));
+    setColour(cr, colour::ink);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    roundedRect(cr, 10, 10, w - 20, 26, 13);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.25);
+    cairo_fill(cr);
+    Rng rng(seed);
+    for (int i = 0; i < 14; ++i) {
+        starPath(cr, rng.range(20, 700), rng.range(40, 100), 5, 2, 4);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
+        cairo_fill(cr);
+    }
+}
+
 void drawPressable(cairo_t* cr, double w, double h, Face face, const Draw& draw) {
     cairo_push_group(cr);
     if (face == Face::Pressed) {

@@ -110,6 +110,9 @@ using IconDraw = std::function<void(cairo_t*, double cx, double cy, double s)>;
 void drawLabelButton(cairo_t* cr, double w, double h, const std::string& label, Rgb base, Face face,
                      const IconDraw& icon = {}, const std::string& font = "DejaVu Sans Bold", double textSize = 0);
 
+// The 720 x 120 bar across the top of a scene, in the scene's colour, sprinkled with sparkles.
+void drawTopBar(cairo_t* cr, Rgb base, uint64_t seed);
+
 // Runs a drawing as one layer; the pressed face of it is shrunk a little about the canvas
 // centre and darkened, for icons and plates that have no button body of their own.
 void drawPressable(cairo_t* cr, double w, double h, Face face, const Draw& draw);

@@ -1,0 +1,162 @@
+// Interface sprites: every name the scenes load is registered, each image decodes to the size
+// the scenes lay out around, pressed faces look pressed, and the output is reproducible.
+
+#include <cstddef>
+
+#include "Manifest.h"
+
+#include <gtest/gtest.h>
+#include <webp/decode.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using assetgen::AssetKind;
+using assetgen::Manifest;
+
+const Manifest& uiManifest() {
+    static const Manifest m = [] {
+        Manifest out;
+        assetgen::addUiAssets(out);
+        return out;
+    }();
+    return m;
+}
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+};
+
+Image decodeWebp(const assetgen::Bytes& bytes) {
+    Image img;
+    uint8_t* data = WebPDecodeRGBA(bytes.data(), bytes.size(), &img.w, &img.h);
+    if (data) img.rgba.assign(data, data + static_cast<size_t>(img.w) * img.h * 4);
+    WebPFree(data);
+    return img;
+}
+
+// Mean brightness of the opaque part of an image.
+double brightness(const Image& img) {
+    double sum = 0, weight = 0;
+    for (size_t i = 0; i < img.rgba.size(); i += 4) {
+        const double a = img.rgba[i + 3] / 255.0;
+        sum += a * (0.3 * img.rgba[i] + 0.59 * img.rgba[i + 1] + 0.11 * img.rgba[i + 2]);
+        weight += a;
+    }
+    return weight > 0 ? sum / weight : 0;
+}
+
+TEST(UiSprites, NamesTheScenesLoadAreRegistered) {
+    std::vector<std::string> names = {
+        "CI_quorvel.png", "bg/bg.webp", "bg/ingamebg.webp", "bg/imagebg.webp", "bg/selectbg.webp",
+        "gfx/popup.plist", "gfx/num.plist", "ingame/spin.webp", "ingame/point.webp", "flag/none.webp",
+        "popup/popup2/everyday_0.webp", "popup/popup2/everyday_1.webp", "select/btn_piece.webp",
+        "title/en/title.webp", "title/kr/title_k.webp", "title/jp/title_j.webp", "gdpr/board.webp",
+        "agree/notice_check_00.webp", "agree/notice_check_01.webp", "popup/window.webp"};
+    for (int i = 0; i <= 5; ++i) names.push_back("ingame/hint" + std::to_string(i) + ".webp");
+    for (int i = 1; i <= 9; ++i) names.push_back("popup/popup2/c" + std::to_string(i) + ".webp");
+    for (int i = 0; i <= 3; ++i) names.push_back("select/selectstar_" + std::to_string(i) + ".webp");
+    for (const char* p : {"9", "25", "100", "225"}) {
+        names.push_back(std::string("ingame/piece") + p + ".webp");
+        names.push_back(std::string("popup/") + p + "piece.webp");
+    }
+    const char* languages[][2] = {{"en", "e"}, {"kr", "k"}, {"jp", "j"}};
+    for (const char* stem : {"multi", "achieve", "leader", "friend", "invitation"})
+        for (const auto& lang : languages)
+            names.push_back(std::string("title/") + lang[0] + "/slide_" + stem + lang[1] + ".webp");
+    // Consent countries, then the other countries of online opponents.
+    for (const char* c : {"AT", "BE", "BG", "CY", "CZ", "DE", "DK", "EE", "ES", "FI", "FR", "GB", "GR", "HR", "HU", "IE",
+                          "IT", "LT", "LU", "LV", "MT", "NL", "PL", "PT", "RO", "SE", "SI", "SK", "IS", "LI", "NO", "KR",
+                          "JP", "CN", "TW", "US", "BR", "RU", "IN", "TR", "TH", "ID", "VN", "MX", "CA", "AU"})
+        names.push_back(std::string("flag/") + c + ".webp");
+    for (const auto& n : names) EXPECT_NE(uiManifest().find(n), nullptr) << n;
+}
+
+TEST(UiSprites, EveryImageDecodesToItsSizeAndShowsSomething) {
+    for (const auto& e : uiManifest().entries()) {
+        if (e.kind == AssetKind::Plist) continue;
+        SCOPED_TRACE(e.name);
+        const auto bytes = e.make();
+        if (e.kind == AssetKind::Png) {
+            ASSERT_GE(bytes.size(), 24u);
+            EXPECT_EQ(std::memcmp(bytes.data(), "\x89PNG", 4), 0);
+            continue;
+        }
+        ASSERT_EQ(e.kind, AssetKind::WebpLossy);
+        const Image img = decodeWebp(bytes);
+        EXPECT_EQ(img.w, e.width);
+        EXPECT_EQ(img.h, e.height);
+        size_t visible = 0;
+        for (size_t i = 3; i < img.rgba.size(); i += 4) visible += img.rgba[i] > 40;
+        EXPECT_GT(visible, img.rgba.size() / 4 / 50) << "almost fully transparent";
+    }
+}
+
+TEST(UiSprites, LaidOutSpritesHaveTheirSizes) {
+    const struct {
+        const char* name;
+        int w, h;
+    } cases[] = {
+        {"bg/bg.webp", 720, 1280},          {"bg/ingamebg.webp", 720, 1280},      {"bg/imagebg.webp", 720, 1280},
+        {"bg/selectbg.webp", 720, 1280},    {"select/btn_piece.webp", 226, 92},   {"select/btn_nomal_0.webp", 101, 101},
+        {"select/btn_nomal_1.webp", 101, 101}, {"select/btn_addphoto_0.webp", 101, 101}, {"select/btn_import_1.webp", 101, 101},
+        {"ingame/hint0.webp", 187, 187},    {"ingame/hint5.webp", 187, 187},      {"ingame/spin.webp", 330, 330},
+        {"ingame/multime_0.webp", 617, 81}, {"ingame/multiplayer_0.webp", 617, 81}, {"gdpr/board.webp", 677, 680},
+        {"title/slide.webp", 495, 1280},    {"popup/window.webp", 48, 48},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto* e = uiManifest().find(c.name);
+        ASSERT_NE(e, nullptr);
+        const Image img = decodeWebp(e->make());
+        EXPECT_EQ(img.w, c.w);
+        EXPECT_EQ(img.h, c.h);
+    }
+}
+
+TEST(UiSprites, RotationRingLeavesItsCentreClearAndFillsTheGripBand) {
+    // Touches between radius 88 and 160 turn the ring; the piece shows through the middle.
+    const Image img = decodeWebp(uiManifest().find("ingame/spin.webp")->make());
+    const int c = img.w / 2;
+    auto alphaAt = [&](int x, int y) { return img.rgba[(static_cast<size_t>(y) * img.w + x) * 4 + 3]; };
+    EXPECT_LT(alphaAt(c, c), 10);
+    EXPECT_LT(alphaAt(c + 60, c), 10);
+    int inBand = 0, samples = 0;
+    for (int a = 0; a < 360; a += 10) {
+        const double t = a * 3.14159265 / 180;
+        inBand += alphaAt(c + static_cast<int>(123 * std::cos(t)), c + static_cast<int>(123 * std::sin(t))) > 60;
+        ++samples;
+    }
+    EXPECT_EQ(inBand, samples);
+}
+
+TEST(UiSprites, PressedFacesAreDarker) {
+    const char* pairs[][2] = {
+        {"common/back_0.webp", "common/back_1.webp"},         {"common/set_0.webp", "common/set_1.webp"},
+        {"common/soundon_0.webp", "common/soundon_1.webp"},   {"common/soundoff_0.webp", "common/soundoff_1.webp"},
+        {"common/review_0.webp", "common/review_1.webp"},     {"common/reward_0.webp", "common/reward_1.webp"},
+        {"common/facebook_0.webp", "common/facebook_1.webp"}, {"ingame/pauseoff.webp", "ingame/pauseon.webp"},
+        {"select/btn_nomal_1.webp", "select/btn_nomal_0.webp"},  // the tab that is not chosen is dimmed
+    };
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(p[0]);
+        const double normal = brightness(decodeWebp(uiManifest().find(p[0])->make()));
+        const double pressed = brightness(decodeWebp(uiManifest().find(p[1])->make()));
+        EXPECT_LT(pressed, normal - 8);
+    }
+}
+
+TEST(UiSprites, OutputIsReproducible) {
+    for (const char* name : {"title/jp/title_j.webp", "gfx/num.webp", "gfx/popup.plist", "CI_quorvel.png"}) {
+        const auto* e = uiManifest().find(name);
+        ASSERT_NE(e, nullptr) << name;
+        EXPECT_EQ(e->make(), e->make()) << name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,512 @@
+// Contents of the popups: titles that sit on the boards' header ribbons, the picture backdrop,
+// the option boxes of the picture popup, the attendance calendar and its stamps, the online
+// result marks, the purchase and photo-source art, and the settings and pause boards.
+
+#include "ui/Icons.h"
+#include "ui/UiAreas.h"
+#include "ui/UiStyle.h"
+
+#include <cmath>
+#include <string>
+
+namespace assetgen::ui {
+
+namespace {
+
+// White outlined title text for a header ribbon, with an optional icon before it.
+void ribbonTitle(cairo_t* cr, double w, double h, const std::string& text, const IconDraw& icon = {}) {
+    TextStyle t;
+    t.size = h * 0.66;
+    t.outlineWidth = 5;
+    if (icon) {
+        double tw = 0;
+        measureText(text, t, &tw, nullptr);
+        tw = std::min(tw, w - h - 10);
+        const double left = (w - tw - h) / 2;
+        icon(cr, left + h * 0.45, h / 2, h * 0.85);
+        drawText(cr, text, left + h + tw / 2, h / 2, t, w - h - 10, h - 6);
+    } else {
+        drawText(cr, text, w / 2, h / 2, t, w - 10, h - 6);
+    }
+}
+
+// Dark text on the cream body of a board.
+void inkLabel(cairo_t* cr, double w, double h, const std::string& text) {
+    TextStyle t;
+    t.size = h * 0.78;
+    t.fill = colour::ink;
+    t.outlineWidth = 0;
+    t.shadow = false;
+    drawText(cr, text, w / 2, h / 2, t, w - 6, h - 4);
+}
+
+void pictureBackdrop(cairo_t* cr) {
+    // A soft glow with faint rays: it sits behind pictures, the calendar and the mystery card,
+    // and fades out at its edge so it never shows a hard border.
+    const double c = 200;
+    cairo_save(cr);
+    for (int i = 0; i < 16; ++i) {
+        const double a0 = i * M_PI / 8, a1 = a0 + M_PI / 16;
+        cairo_move_to(cr, c, c);
+        cairo_line_to(cr, c + 300 * std::cos(a0), c + 300 * std::sin(a0));
+        cairo_line_to(cr, c + 300 * std::cos(a1), c + 300 * std::sin(a1));
+        cairo_close_path(cr);
+    }
+    cairo_clip(cr);
+    cairo_pattern_t* rays = cairo_pattern_create_radial(c, c, 60, c, c, 200);
+    cairo_pattern_add_color_stop_rgba(rays, 0, 1, 0.86, 0.45, 0.5);
+    cairo_pattern_add_color_stop_rgba(rays, 1, 1, 0.86, 0.45, 0);
+    cairo_set_source(cr, rays);
+    cairo_paint(cr);
+    cairo_pattern_destroy(rays);
+    cairo_restore(cr);
+    cairo_pattern_t* glow = cairo_pattern_create_radial(c, c, 0, c, c, 200);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.97, 0.85, 0.9);
+    cairo_pattern_add_color_stop_rgba(glow, 0.7, 1, 0.93, 0.75, 0.6);
+    cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.9, 0.7, 0);
+    cairo_set_source(cr, glow);
+    cairo_paint(cr);
+    cairo_pattern_destroy(glow);
+}
+
+void startButton(cairo_t* cr) {
+    drawLabelButton(cr, 300, 100, "START", colour::grass, Face::Normal, iconPlay, fontLatin, 44);
+}
+
+void optionBox(cairo_t* cr) {
+    roundedRect(cr, 4, 7, 88, 86, 20);
+    setColour(cr, darker(colour::sky, 0.3));
+    cairo_fill(cr);
+    roundedRect(cr, 4, 4, 88, 86, 20);
+    fillVertical(cr, 4, 90, colour::paper, hex(0xe1f0ff));
+    setColour(cr, colour::ink);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+}
+
+void gridOverlay(cairo_t* cr) {
+    // A 4 x 4 jigsaw outline shown over the picture preview while the guide is on.
+    const double n = 4, c = 660 / n;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int k = 1; k < n; ++k) {
+            for (int seg = 0; seg < n; ++seg) {
+                const double a = seg * c, b = k * c, dir = ((k + seg) % 2) ? 1 : -1;
+                // Vertical line with a bump, then the horizontal one.
+                for (int orient = 0; orient < 2; ++orient) {
+                    auto P = [&](double along, double across) {
+                        return orient == 0 ? std::pair<double, double>{b + across, a + along}
+                                           : std::pair<double, double>{a + along, b + across};
+                    };
+                    auto [x0, y0] = P(0, 0);
+                    cairo_move_to(cr, x0, y0);
+                    auto [x1, y1] = P(c * 0.38, 0);
+                    cairo_line_to(cr, x1, y1);
+                    auto [x2, y2] = P(c * 0.3, dir * c * 0.2);
+                    auto [x3, y3] = P(c * 0.7, dir * c * 0.2);
+                    auto [x4, y4] = P(c * 0.62, 0);
+                    cairo_curve_to(cr, x2, y2, x3, y3, x4, y4);
+                    auto [x5, y5] = P(c, 0);
+                    cairo_line_to(cr, x5, y5);
+                }
+            }
+        }
+        if (pass == 0) {
+            cairo_set_source_rgba(cr, 0, 0, 0.1, 0.45);
+            cairo_set_line_width(cr, 9);
+        } else {
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.95);
+            cairo_set_line_width(cr, 4);
+        }
+        cairo_stroke(cr);
+    }
+}
+
+void smallPlus(cairo_t* cr) {
+    cairo_arc(cr, 24, 25, 20, 0, 2 * M_PI);
+    setColour(cr, darker(colour::grass, 0.4));
+    cairo_fill(cr);
+    cairo_arc(cr, 24, 23, 20, 0, 2 * M_PI);
+    fillVertical(cr, 3, 43, lighter(colour::grass, 0.3), colour::grass);
+    setColour(cr, colour::ink);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    iconPlus(cr, 24, 23, 26, colour::paper);
+}
+
+void challengeReward(cairo_t* cr) {
+    roundedRect(cr, 3, 3, 474, 58, 29);
+    setColour(cr, colour::sun);
+    cairo_fill_preserve(cr);
+    setColour(cr, colour::ink);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    iconClock(cr, 34, 32, 40);
+    TextStyle t;
+    t.size = 25;
+    t.fill = colour::ink;
+    t.outlineWidth = 0;
+    t.shadow = false;
+    drawText(cr, "Finish within 50:00 to win", 230, 32, t, 330);
+    iconRuby(cr, 410, 32, 34);
+    TextStyle n;
+    n.size = 24;
+    n.outlineWidth = 3;
+    drawText(cr, "30", 448, 32, n, 40);
+}
+
+// --- attendance calendar ---
+
+// Stamp centres inside the 380 x 380 calendar, one per day, where the popup puts the stamps.
+constexpr double kDayX[9] = {77.5, 193, 308.5, 59.5, 175.5, 308.5, 59.5, 193, 326.5};
+constexpr double kDayY[9] = {73.5, 55.5, 55.5, 206.5, 171.5, 189, 322.5, 304.5, 322.5};
+const Rgb kDayColour[9] = {colour::berry, colour::orange, colour::sun, colour::grass, colour::mint,
+                           colour::sky, colour::grape, colour::berry, colour::orange};
+
+void calendarBoard(cairo_t* cr) {
+    roundedRect(cr, 4, 4, 372, 372, 36);
+    fillVertical(cr, 4, 376, hex(0xfff2d6), hex(0xffe0b3));
+    setColour(cr, colour::ink);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    // A dotted trail from day to day.
+    cairo_move_to(cr, kDayX[0], kDayY[0]);
+    for (int i = 1; i < 9; ++i) cairo_line_to(cr, kDayX[i], kDayY[i]);
+    const double dash[] = {2, 12};
+    cairo_set_dash(cr, dash, 2, 0);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    setColour(cr, darker(hex(0xffe0b3), 0.3));
+    cairo_set_line_width(cr, 7);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+}
+
+void calendarEmpty(cairo_t* cr) {
+    calendarBoard(cr);
+    for (int i = 0; i < 9; ++i) {
+        cairo_arc(cr, kDayX[i], kDayY[i], 44, 0, 2 * M_PI);
+        setColour(cr, colour::paper, 0.85);
+        cairo_fill_preserve(cr);
+        setColour(cr, darker(hex(0xffe0b3), 0.35));
+        const double dash[] = {8, 6};
+        cairo_set_dash(cr, dash, 2, 0);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
+        if (i == 8) {
+            iconGift(cr, kDayX[i], kDayY[i] - 4, 52);
+        } else {
+            TextStyle t;
+            t.size = 34;
+            t.fill = darker(hex(0xffe0b3), 0.35);
+            t.outlineWidth = 0;
+            t.shadow = false;
+            drawText(cr, std::to_string(i + 1), kDayX[i], kDayY[i], t);
+        }
+    }
+}
+
+void calendarFull(cairo_t* cr) {
+    roundedRect(cr, 4, 4, 372, 372, 36);
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    fillVertical(cr, 4, 376, hex(0xffe27a), hex(0xff9f5a));
+    cairo_new_path(cr);
+    for (int i = 0; i < 20; ++i) {
+        const double a0 = i * M_PI / 10, a1 = a0 + M_PI / 20;
+        cairo_move_to(cr, 190, 190);
+        cairo_line_to(cr, 190 + 400 * std::cos(a0), 190 + 400 * std::sin(a0));
+        cairo_line_to(cr, 190 + 400 * std::cos(a1), 190 + 400 * std::sin(a1));
+        cairo_close_path(cr);
+    }
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.25);
+    cairo_fill(cr);
+    Rng rng(77);
+    const Rgb confetti[] = {colour::berry, colour::sky, colour::grass, colour::grape, colour::paper};
+    for (int i = 0; i < 40; ++i) {
+        cairo_save(cr);
+        cairo_translate(cr, rng.range(10, 370), rng.range(10, 370));
+        cairo_rotate(cr, rng.range(0, M_PI));
+        cairo_rectangle(cr, -6, -3, 12, 6);
+        setColour(cr, confetti[rng.next() % 5]);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+    cairo_restore(cr);
+    roundedRect(cr, 4, 4, 372, 372, 36);
+    setColour(cr, colour::ink);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    TextStyle t;
+    t.size = 50;
+    t.outlineWidth = 6;
+    drawText(cr, "Complete!", 190, 60, t, 330);
+    iconGift(cr, 190, 200, 150);
+}
+
+void dayStamp(cairo_t* cr, int day) {
+    const Rgb c = kDayColour[day - 1];
+    const double m = 52;
+    cairo_save(cr);
+    cairo_translate(cr, m, m);
+    cairo_rotate(cr, (day % 3 - 1) * 0.12);
+    piecePath(cr, 4, 2, 96);
+    fillVertical(cr, -48, 48, lighter(c, 0.3), darker(c, 0.1));
+    setColour(cr, colour::ink);
+    cairo_set_line_width(cr, 4);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+    TextStyle t;
+    t.size = 34;
+    t.outlineWidth = 4;
+    drawText(cr, std::to_string(day), -7, 12, t);
+    cairo_restore(cr);
+}
+
+// --- online result and challenge marks ---
+
+void resultMark(cairo_t* cr, const std::string& text, Rgb base, bool stars) {
+    const double w = 320, h = 120;
+    if (stars) {
+        for (int i = 0; i < 2; ++i) {
+            const double x = i == 0 ? 34 : w - 34;
+            starPath(cr, x, 60, 28, 12);
+            fillVertical(cr, 30, 90, lighter(colour::sun, 0.3), colour::sun);
+            setColour(cr, colour::ink);
+            cairo_set_line_width(cr, 3);
+            cairo_stroke(cr);
+        }
+    }
+    TextStyle t;
+    t.size = 84;
+    t.fill = base;
+    t.outlineWidth = 7;
+    drawText(cr, text, w / 2, h / 2, t, w - 110, h - 10);
+}
+
+void newRecord(cairo_t* cr) {
+    roundedRect(cr, 4, 6, 232, 52, 26);
+    fillVertical(cr, 6, 58, lighter(colour::berry, 0.25), colour::berry);
+    setColour(cr, colour::ink);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    TextStyle t;
+    t.size = 30;
+    t.outlineWidth = 4;
+    t.fill = hex(0xfff3a0);
+    drawText(cr, "NEW RECORD!", 120, 32, t, 210);
+}
+
+void mysteryCard(cairo_t* cr) {
+    roundedRect(cr, 6, 6, 318, 318, 30);
+    fillVertical(cr, 6, 324, hex(0x9b7bff), hex(0x5a3fc4));
+    setColour(cr, colour::ink);
+    cairo_set_line_width(cr, 6);
+    cairo_stroke(cr);
+    cairo_save(cr);
+    roundedRect(cr, 6, 6, 318, 318, 30);
+    cairo_clip(cr);
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 6; ++c) {
+            if ((r + c) % 2) continue;
+            cairo_rectangle(cr, 6 + c * 53, 6 + r * 53, 53, 53);
+        }
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.07);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    TextStyle t;
+    t.size = 200;
+    t.fill = colour::sun;
+    t.outlineWidth = 8;
+    drawText(cr, "?", 165, 160, t);
+    TextStyle s;
+    s.size = 30;
+    s.outlineWidth = 4;
+    drawText(cr, "Random Picture", 165, 290, s, 280);
+    Rng rng(5);
+    for (int i = 0; i < 9; ++i) {
+        starPath(cr, rng.range(30, 300), rng.range(30, 240), rng.range(6, 12), 3, 4);
+        setColour(cr, colour::paper, 0.8);
+        cairo_fill(cr);
+    }
+}
+
+void photoSourceButton(cairo_t* cr, const std::string& label, Rgb base, const IconDraw& icon) {
+    ButtonStyle s;
+    s.base = base;
+    s.radius = 30;
+    s.lip = 8;
+    double fy = 0, fh = 0;
+    drawButton(cr, 2, 2, 216, 196, s, Face::Normal, &fy, &fh);
+    cairo_arc(cr, 110, fy + fh * 0.4, 52, 0, 2 * M_PI);
+    setColour(cr, colour::paper, 0.9);
+    cairo_fill(cr);
+    icon(cr, 110, fy + fh * 0.4, 80);
+    TextStyle t;
+    t.size = 32;
+    t.outlineWidth = 4;
+    t.outline = darker(base, 0.55);
+    drawText(cr, label, 110, fy + fh * 0.82, t, 190);
+}
+
+void socialGift(cairo_t* cr) {
+    // "Visit our page" and the five rubies it brings the first time.
+    iconFacebook(cr, 90, 96, 130);
+    TextStyle t;
+    t.size = 30;
+    t.fill = colour::ink;
+    t.outlineWidth = 0;
+    t.shadow = false;
+    drawText(cr, "Visit our page and get", 330, 50, t, 330);
+    for (int i = 0; i < 3; ++i) iconRuby(cr, 250 + i * 46, 130 - (i % 2) * 10, 56);
+    TextStyle n;
+    n.size = 60;
+    n.fill = colour::sun;
+    n.outlineWidth = 6;
+    drawText(cr, "x5", 430, 126, n, 120);
+}
+
+void roundIconTile(cairo_t* cr, const IconDraw& icon, Rgb ring) {
+    cairo_arc(cr, 65, 65, 58, 0, 2 * M_PI);
+    fillVertical(cr, 7, 123, colour::paper, hex(0xeaf4ff));
+    setColour(cr, ring);
+    cairo_set_line_width(cr, 6);
+    cairo_stroke(cr);
+    icon(cr, 65, 65, 88);
+}
+
+void slotIcon(cairo_t* cr, double cx, double cy, double s) {
+    roundedRect(cr, cx - s * 0.42, cy - s * 0.36, s * 0.84, s * 0.72, s * 0.08);
+    setColour(cr, colour::paper);
+    cairo_fill_preserve(cr);
+    setColour(cr, colour::ink);
+    const double dash[] = {s * 0.08, s * 0.06};
+    cairo_set_dash(cr, dash, 2, 0);
+    cairo_set_line_width(cr, s * 0.05);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    iconPlus(cr, cx, cy, s * 0.5, colour::grass);
+}
+
+void rubyPile(cairo_t* cr, bool plenty) {
+    if (plenty) {
+        cairo_pattern_t* glow = cairo_pattern_create_radial(130, 66, 0, 130, 66, 110);
+        cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.95, 0.6, 0.8);
+        cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.9, 0.5, 0);
+        cairo_set_source(cr, glow);
+        cairo_paint(cr);
+        cairo_pattern_destroy(glow);
+    }
+    const double xs[] = {70, 190, 100, 160, 130};
+    const double ys[] = {80, 80, 62, 62, 48};
+    const double ss[] = {56, 56, 60, 60, 70};
+    for (int i = 0; i < 5; ++i) iconRuby(cr, xs[i], ys[i], ss[i]);
+    if (!plenty) {
+        // Rubies greyed out, with an empty sign over them.
+        cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+        cairo_set_source_rgba(cr, 0.55, 0.58, 0.66, 0.6);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_arc(cr, 205, 40, 26, 0, 2 * M_PI);
+        setColour(cr, colour::berry);
+        cairo_fill_preserve(cr);
+        setColour(cr, colour::ink);
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+        TextStyle t;
+        t.size = 36;
+        t.outlineWidth = 0;
+        t.shadow = false;
+        drawText(cr, "!", 205, 40, t);
+    } else {
+        for (int i = 0; i < 4; ++i) {
+            starPath(cr, 40 + i * 60, 20 + (i % 2) * 80, 10, 3, 4);
+            setColour(cr, colour::paper);
+            cairo_fill(cr);
+        }
+    }
+}
+
+void settingsBoard(cairo_t* cr, double w, double h, const std::string& title, Rgb colour) {
+    drawBoard(cr, 2, 2, w - 4, h - 4, 40, colour, 96, colour);
+    TextStyle t;
+    t.size = 50;
+    t.outlineWidth = 5;
+    drawText(cr, title, w / 2, 62, t, w - 160);
+}
+
+void nineSliceWindow(cairo_t* cr) {
+    // 18-pixel caps on each side hold the rounded corners; the middle 12 pixels stretch.
+    roundedRect(cr, 1.5, 1.5, 45, 45, 14);
+    setColour(cr, colour::paper);
+    cairo_fill_preserve(cr);
+    setColour(cr, colour::ink);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    roundedRect(cr, 6, 6, 36, 36, 10);
+    setColour(cr, hex(0xf2e3c4));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+}
+
+}  // namespace
+
+void addPopupSprites(Manifest& m) {
+    for (int pieces : {9, 25, 100, 225}) {
+        const std::string text = std::to_string(pieces) + " Pieces";
+        addSprite(m, "popup/" + std::to_string(pieces) + "piece.webp", 380, 72, [text](cairo_t* cr) { ribbonTitle(cr, 380, 72, text); });
+    }
+    addSprite(m, "popup/best.webp", 160, 52, [](cairo_t* cr) {
+        iconTrophy(cr, 28, 26, 46);
+        TextStyle t;
+        t.size = 36;
+        t.fill = colour::orange;
+        t.outlineWidth = 4;
+        drawText(cr, "BEST", 100, 26, t, 104);
+    });
+    addButtonFaces(m, "popup/bt_option_gdpr.webp", "popup/bt_option_gdpr_light.webp", 340, 68, [](cairo_t* cr, Face f) {
+        // The second face is the lit one shown under the finger.
+        const Rgb base = f == Face::Normal ? colour::deepSky : lighter(colour::deepSky, 0.35);
+        drawLabelButton(cr, 340, 68, "Privacy Options", base, Face::Normal, iconShield);
+    });
+    addSprite(m, "popup/btn_next_1.webp", 300, 100, startButton);
+    addSprite(m, "popup/picturebg.webp", 400, 400, pictureBackdrop);
+    addSprite(m, "popup/ruby_0.webp", 40, 40, [](cairo_t* cr) { iconRuby(cr, 20, 21, 38); });
+    addSprite(m, "popup/setupbg.webp", 600, 700, [](cairo_t* cr) { settingsBoard(cr, 600, 700, "Settings", colour::sky); });
+    addSprite(m, "popup/setupbg2.webp", 600, 640, [](cairo_t* cr) { settingsBoard(cr, 600, 640, "Paused", colour::grape); });
+    addSprite(m, "popup/window.webp", 48, 48, nineSliceWindow);
+
+    addSprite(m, "popup/popup1/box.webp", 96, 96, optionBox);
+    const char* options[] = {"Hints", "Rotation", "No Guide"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string text = options[i];
+        addSprite(m, "popup/popup1/boxtext_" + std::to_string(i) + ".webp", 170, 34, [text](cairo_t* cr) { inkLabel(cr, 170, 34, text); });
+    }
+    addSprite(m, "popup/popup1/check.webp", 72, 72, [](cairo_t* cr) { iconCheck(cr, 36, 36, 68, colour::grass); });
+    addSprite(m, "popup/popup1/grid.webp", 660, 660, gridOverlay);
+    addSprite(m, "popup/popup1/hint_1.webp", 48, 48, smallPlus);
+    addSprite(m, "popup/popup1/reward.webp", 480, 64, challengeReward);
+
+    for (int day = 1; day <= 9; ++day)
+        addSprite(m, "popup/popup2/c" + std::to_string(day) + ".webp", 104, 104, [day](cairo_t* cr) { dayStamp(cr, day); });
+    addSprite(m, "popup/popup2/everyday.webp", 420, 72, [](cairo_t* cr) { ribbonTitle(cr, 420, 72, "Daily Bonus", iconGift); });
+    addSprite(m, "popup/popup2/everyday_0.webp", 380, 380, calendarEmpty);
+    addSprite(m, "popup/popup2/everyday_1.webp", 380, 380, calendarFull);
+    addSprite(m, "popup/popup2/win.webp", 320, 120, [](cairo_t* cr) { resultMark(cr, "WIN!", colour::sun, true); });
+    addSprite(m, "popup/popup2/lose.webp", 320, 120, [](cairo_t* cr) { resultMark(cr, "LOSE", hex(0x8fb4ff), false); });
+    addSprite(m, "popup/popup2/new.webp", 240, 64, newRecord);
+    addSprite(m, "popup/popup2/random.webp", 330, 330, mysteryCard);
+    addSprite(m, "popup/popup2/selectpiece.webp", 420, 72, [](cairo_t* cr) { ribbonTitle(cr, 420, 72, "Choose Pieces"); });
+
+    addSprite(m, "popup/popup3/takephoto.webp", 220, 200, [](cairo_t* cr) { photoSourceButton(cr, "Camera", colour::sky, iconCamera); });
+    addSprite(m, "popup/popup3/fromgallery.webp", 220, 200, [](cairo_t* cr) { photoSourceButton(cr, "Gallery", colour::grass, iconGallery); });
+    addSprite(m, "popup/popup3/get.webp", 520, 200, socialGift);
+    addSprite(m, "popup/popup3/getitem.webp", 420, 64, [](cairo_t* cr) { ribbonTitle(cr, 420, 64, "Free Rubies!", iconRuby); });
+    addSprite(m, "popup/popup3/hintbuy.webp", 130, 130, [](cairo_t* cr) { roundIconTile(cr, iconBulb, colour::sun); });
+    addSprite(m, "popup/popup3/select.webp", 420, 64, [](cairo_t* cr) { ribbonTitle(cr, 420, 64, "Add a Photo"); });
+    addSprite(m, "popup/popup3/sloticon.webp", 130, 130, [](cairo_t* cr) { roundIconTile(cr, slotIcon, colour::grass); });
+
+    addSprite(m, "popup/popup4/rubybg_0.webp", 260, 120, [](cairo_t* cr) { rubyPile(cr, true); });
+    addSprite(m, "popup/popup4/rubybg_1.webp", 260, 120, [](cairo_t* cr) { rubyPile(cr, false); });
+}
+
+}  // namespace assetgen::ui

@@ -35,11 +35,6 @@ std::string defaultWriteDir() {
     return "tilvanor-data/";
 }
 
-engine::TtfFontRasterizer& fonts() {
-    static engine::TtfFontRasterizer rasterizer;
-    return rasterizer;
-}
-
 // Screenshot names are plain file names: no folders, no hidden files.
 bool validShotName(const std::string& name) {
     if (name.empty() || name[0] == '.' || name.size() > 120) return false;
@@ -59,6 +54,9 @@ Runner::~Runner() {
     engine::TextureCache::instance().removeAll();
     engine::drainAutoreleasePool();
     engine::SceneManager::instance().setRenderer(nullptr);
+    engine::Audio::instance().reset();
+    engine::setFontRasterizer(nullptr);
+    m_fonts.reset();
     m_window.reset();
     m_surface.reset();
     if (m_sdlStarted) SDL_Quit();
@@ -116,7 +114,8 @@ bool Runner::start(engine::Application& app) {
     engine::SceneManager::instance().setEndHook([this] { m_quit = true; });
 
     engine::Audio::instance().setBackend(std::make_unique<engine::SdlAudioBackend>());
-    engine::setFontRasterizer(&fonts());
+    m_fonts = std::make_unique<engine::TtfFontRasterizer>();
+    engine::setFontRasterizer(m_fonts.get());
 
     if (!app.applicationDidFinishLaunching()) {
         std::fprintf(stderr, "tilvanor: the game did not start\n");

@@ -16,6 +16,7 @@ class Application;
 class HeadlessSurface;
 class Renderer;
 class SdlWindow;
+class TtfFontRasterizer;
 }  // namespace engine
 
 namespace desktop {
@@ -64,6 +65,7 @@ private:
     engine::Application* m_app = nullptr;
     std::unique_ptr<engine::HeadlessSurface> m_surface;
     std::unique_ptr<engine::SdlWindow> m_window;
+    std::unique_ptr<engine::TtfFontRasterizer> m_fonts;
     engine::Renderer* m_renderer = nullptr;
     engine::RefPtr<engine::Touch> m_touch;
     bool m_background = false;

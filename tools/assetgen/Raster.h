@@ -2,6 +2,7 @@
 // An RGBA8888 image in memory (straight alpha, rows top to bottom), the common currency of the
 // asset generator's drawing code and its encoders.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <span>
 
 namespace assetgen {
 
@@ -20,6 +21,13 @@ namespace {
 // Rows and columns therefore decouple: along one row the horizontal extents form a chain of
 // pieces joined by the row's vertical edges, and likewise down a column. Each chain is solved on
 // its own for "last - first" per piece (right - left along a row, bottom - top down a column).
+//
+// Example, side 3 set 0: piece 0 at (170, 860) is 30 pixels right of its cell centre (140, 860),
+// so its right tab is 60 deep and it has no other tab. Piece 4 at (360.5, 609.5) needs
+// bottom - top = 61: its top is the blank of piece 1's 60-pixel tab, and a 61-pixel tab down is
+// over the limit, so the straight line between pieces 1 and 4 moves down one pixel (top = -1)
+// and the tab down stays at 60. That is the only moved line in all twelve layouts: the solver
+// tries every chain without moved lines first.
 
 struct HomeValue {
     double x, y;
@@ -55,18 +63,27 @@ public:
     ChainSolver(std::vector<std::optional<int>> targets, int reach, SplitMix& rng)
         : m_targets(std::move(targets)), m_reach(reach), m_minDepth(reach / 2), m_rng(rng) {}
 
+    // Straight body lines are moved only when no layout without a moved line exists.
     bool solve(std::vector<ChainEdge>& out) {
-        m_edges.clear();
-        if (!step(0, 0)) return false;
-        out = m_edges;
-        return true;
+        const uint64_t seed = m_rng.next();
+        for (bool allowShift : {false, true}) {
+            SplitMix local(seed);
+            m_choice = &local;
+            m_allowShift = allowShift;
+            m_edges.clear();
+            if (step(0, 0)) {
+                out = m_edges;
+                return true;
+            }
+        }
+        return false;
     }
 
 private:
     // Depths to try for a free tab: a random one from the upper quarter first, then the rest.
     std::vector<int> depthOrder() {
         std::vector<int> order;
-        const int preferred = m_rng.between(m_reach - m_reach / 4, m_reach);
+        const int preferred = m_choice->between(m_reach - m_reach / 4, m_reach);
         order.push_back(preferred);
         for (int d = m_reach; d >= m_minDepth; --d)
             if (d != preferred) order.push_back(d);
@@ -84,22 +101,23 @@ private:
     bool step(size_t piece, int first) {
         const std::optional<int>& target = m_targets[piece];
         if (piece + 1 == m_targets.size()) return !target || *target == -first;  // border: extent 0
-        constexpr int kShifts[3] = {0, -1, 1};
+        constexpr int kAllShifts[3] = {0, -1, 1};
+        const std::span<const int> shifts(kAllShifts, m_allowShift ? 3 : 1);
         if (target) {
             const int need = *target + first;  // the extent this piece needs on its far side
             if (need >= m_minDepth && need <= m_reach)
-                for (int s : kShifts)
+                for (int s : shifts)
                     if (tryEdge(piece, {true, need, s}, s)) return true;
-            if (need >= -1 && need <= 1)
+            if (need >= -1 && need <= 1 && (need == 0 || m_allowShift))
                 for (int d : depthOrder())
                     if (tryEdge(piece, {false, d, need}, d)) return true;
             return false;
         }
-        const bool forwardFirst = m_rng.chance(0.5);
+        const bool forwardFirst = m_choice->chance(0.5);
         for (int pass = 0; pass < 2; ++pass) {
             const bool forward = (pass == 0) == forwardFirst;
             for (int d : depthOrder())
-                for (int s : kShifts)
+                for (int s : shifts)
                     if (tryEdge(piece, {forward, d, s}, forward ? s : d)) return true;
         }
         return false;
@@ -108,6 +126,8 @@ private:
     std::vector<std::optional<int>> m_targets;
     int m_reach, m_minDepth;
     SplitMix& m_rng;
+    SplitMix* m_choice = nullptr;
+    bool m_allowShift = false;
     std::vector<ChainEdge> m_edges;
 };
 

@@ -66,23 +66,6 @@ void loadingBar(cairo_t* cr) {
     cairo_stroke(cr);
 }
 
-void rubyCounter(cairo_t* cr) {
-    // The ruby count digits go on the right part (x 82..178); the ruby sits at the left end.
-    roundedRect(cr, 4, 8, 222, 40, 20);
-    setColour(cr, colour::night, 0.5);
-    cairo_fill_preserve(cr);
-    setColour(cr, colour::paper, 0.85);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-    cairo_arc(cr, 30, 28, 25, 0, 2 * M_PI);
-    fillVertical(cr, 3, 53, colour::paper, hex(0xffe3ea));
-    setColour(cr, colour::ink);
-    cairo_set_line_width(cr, 3);
-    cairo_stroke(cr);
-    iconRuby(cr, 30, 29, 36);
-    iconPlus(cr, 206, 28, 22, colour::grass);
-}
-
 }  // namespace
 
 void addCommonSprites(Manifest& m) {
@@ -105,7 +88,7 @@ void addCommonSprites(Manifest& m) {
     addSprite(m, "common/moregame.webp", 200, 90,
               [](cairo_t* cr) { drawLabelButton(cr, 200, 90, "MORE GAMES", colour::orange, Face::Normal); });
     addSprite(m, "common/ok.webp", 200, 90, [](cairo_t* cr) { drawLabelButton(cr, 200, 90, "OK", colour::sky, Face::Normal); });
-    addSprite(m, "common/ruby.webp", 230, 56, rubyCounter);
+    addSprite(m, "common/ruby.webp", 230, 56, drawRubyCounter);
 }
 
 }  // namespace assetgen::ui

@@ -137,7 +137,7 @@ void spinRing(cairo_t* cr) {
 void hintBurst(cairo_t* cr, int frame) {
     // Six frames of a golden burst: a flash, an expanding ring, rays and sparkles flying out.
     const double c = 93.5, t = (frame + 1) / 6.0;
-    const double fade = 1.0 - std::pow(t, 2.2) * 0.85;
+    const double fade = 1.0 - std::pow(t, 3.0) * 0.75;
     cairo_pattern_t* glow = cairo_pattern_create_radial(c, c, 0, c, c, 40 + 45 * t);
     cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 0.85, 0.9 * (1 - t * 0.8));
     cairo_pattern_add_color_stop_rgba(glow, 0.5, 1, 0.85, 0.3, 0.45 * (1 - t * 0.7));
@@ -146,14 +146,14 @@ void hintBurst(cairo_t* cr, int frame) {
     cairo_paint(cr);
     cairo_pattern_destroy(glow);
     // Ring.
-    cairo_arc(cr, c, c, 22 + 62 * t, 0, 2 * M_PI);
-    cairo_set_source_rgba(cr, 1, 0.95, 0.6, 0.85 * fade);
-    cairo_set_line_width(cr, 10 * (1 - t) + 2);
+    cairo_arc(cr, c, c, 16 + 46 * t, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, 1, 0.9, 0.45, 0.95 * fade);
+    cairo_set_line_width(cr, 9 * (1 - t) + 3);
     cairo_stroke(cr);
     // Rays.
     for (int i = 0; i < 12; ++i) {
         const double a = i * M_PI / 6 + t * 0.4;
-        const double r0 = 10 + 50 * t, r1 = r0 + (i % 2 ? 22 : 36) * (1.2 - t);
+        const double r0 = 8 + 40 * t, r1 = r0 + (i % 2 ? 18 : 30) * (1.2 - t);
         cairo_move_to(cr, c + r0 * std::cos(a), c + r0 * std::sin(a));
         cairo_line_to(cr, c + r1 * std::cos(a), c + r1 * std::sin(a));
     }
@@ -164,10 +164,10 @@ void hintBurst(cairo_t* cr, int frame) {
     // Sparkles.
     for (int i = 0; i < 8; ++i) {
         const double a = i * M_PI / 4 + 0.39 + t * 0.8;
-        const double r = 18 + 68 * t;
-        const double s = (i % 2 ? 9 : 13) * (1.15 - t * 0.6);
+        const double r = 28 + 56 * t;
+        const double s = (i % 2 ? 11 : 16) * (1.2 - t * 0.5);
         starPath(cr, c + r * std::cos(a), c + r * std::sin(a), s, s * 0.32, 4, a);
-        setColour(cr, i % 2 ? colour::paper : hex(0xffe680), fade);
+        setColour(cr, i % 2 ? colour::paper : hex(0xffe680), std::sqrt(fade));
         cairo_fill(cr);
     }
     if (frame < 3) {

@@ -510,6 +510,23 @@ void iconGift(cairo_t* cr, double cx, double cy, double s) {
     }
 }
 
+void drawRubyCounter(cairo_t* cr) {
+    // The ruby count digits go on the right part (x 82..178); the ruby sits at the left end.
+    roundedRect(cr, 4, 8, 222, 40, 20);
+    setColour(cr, colour::night, 0.5);
+    cairo_fill_preserve(cr);
+    setColour(cr, colour::paper, 0.85);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    cairo_arc(cr, 30, 28, 25, 0, 2 * M_PI);
+    fillVertical(cr, 3, 53, colour::paper, hex(0xffe3ea));
+    setColour(cr, colour::ink);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    iconRuby(cr, 30, 29, 36);
+    iconPlus(cr, 206, 28, 22, colour::grass);
+}
+
 void piecePath(cairo_t* cr, double cx, double cy, double s) {
     // Body of side b with a round tab on the top and one on the right.
     const double b = s * 0.62;

@@ -32,17 +32,18 @@ void tab(cairo_t* cr, const std::string& label, Rgb base, bool on, const IconDra
 
 void tabMarker(cairo_t* cr) {
     // Four-fold, so a quarter turn every half second reads as a steady spin.
-    const double c = 65;
-    cairo_pattern_t* glow = cairo_pattern_create_radial(c, c, 20, c, c, 65);
-    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.95, 0.5, 0.95);
+    const double c = 75;
+    cairo_pattern_t* glow = cairo_pattern_create_radial(c, c, 30, c, c, 75);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.97, 0.6, 1.0);
+    cairo_pattern_add_color_stop_rgba(glow, 0.75, 1, 0.85, 0.25, 0.9);
     cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.8, 0.2, 0.0);
-    starPath(cr, c, c, 64, 40, 8);
+    starPath(cr, c, c, 74, 50, 8);
     cairo_set_source(cr, glow);
     cairo_fill(cr);
     cairo_pattern_destroy(glow);
     for (int i = 0; i < 4; ++i) {
         const double a = i * M_PI / 2 + M_PI / 4;
-        starPath(cr, c + 56 * std::cos(a), c + 56 * std::sin(a), 9, 3, 4);
+        starPath(cr, c + 64 * std::cos(a), c + 64 * std::sin(a), 10, 3.5, 4);
         setColour(cr, colour::paper);
         cairo_fill(cr);
     }
@@ -144,7 +145,7 @@ void addSelectSprites(Manifest& m) {
         addSprite(m, std::string(t.stem) + "_1.webp", 101, 101, [=](cairo_t* cr) { tab(cr, label, c, true, icon); });
         addSprite(m, std::string(t.stem) + "_0.webp", 101, 101, [=](cairo_t* cr) { tab(cr, label, c, false, icon); });
     }
-    addSprite(m, "select/btn_select_ani.webp", 130, 130, tabMarker);
+    addSprite(m, "select/btn_select_ani.webp", 150, 150, tabMarker);
     addSprite(m, "select/btn_piece.webp", 226, 92, pieceButton);
     for (int s = 0; s <= 3; ++s)
         addSprite(m, "select/selectstar_" + std::to_string(s) + ".webp", 126, 42, [s](cairo_t* cr) { starRating(cr, s); });

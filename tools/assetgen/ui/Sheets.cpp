@@ -110,7 +110,7 @@ void separatorLine(cairo_t* cr) {
     // Every row of the 606-pixel line is the same, so a one-pixel cut of it looks right too;
     // the ends fade out so the line may be a little wider than a popup.
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 606, 0);
-    const Rgb c = hex(0xc9a877);
+    const Rgb c = hex(0xb08a52);
     cairo_pattern_add_color_stop_rgba(p, 0.0, c.r, c.g, c.b, 0.0);
     cairo_pattern_add_color_stop_rgba(p, 0.08, c.r, c.g, c.b, 1.0);
     cairo_pattern_add_color_stop_rgba(p, 0.92, c.r, c.g, c.b, 1.0);

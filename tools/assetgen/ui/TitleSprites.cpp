@@ -129,7 +129,7 @@ void sidePanel(cairo_t* cr) {
     roundedRect(cr, 12, h / 2 - 70, 10, 140, 5);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
     cairo_fill(cr);
-    iconGamepad(cr, w / 2, 130, 90);
+    iconGamepad(cr, w / 2, 150, 160);
 }
 
 void slideButton(cairo_t* cr, const std::string& label, Rgb base, const std::string& font, const IconDraw& icon) {
@@ -139,7 +139,14 @@ void slideButton(cairo_t* cr, const std::string& label, Rgb base, const std::str
 }  // namespace
 
 void addTitleSprites(Manifest& m) {
-    addSprite(m, "title/topbar.webp", 720, 120, [](cairo_t* cr) { drawTopBar(cr, colour::orange, 71); });
+    addSprite(m, "title/topbar.webp", 720, 120, [](cairo_t* cr) {
+        drawTopBar(cr, colour::orange, 71);
+        // The title shows the ruby count on the bar itself, digits at x 327..423.
+        cairo_save(cr);
+        cairo_translate(cr, 245, 32);
+        drawRubyCounter(cr);
+        cairo_restore(cr);
+    });
     addSprite(m, "title/en/title.webp", 660, 320,
               [](cairo_t* cr) { titleArt(cr, "Tilvanor", "Picture Puzzle", fontLatin); });
     addSprite(m, "title/kr/title_k.webp", 660, 320,

@@ -113,6 +113,10 @@ void drawLabelButton(cairo_t* cr, double w, double h, const std::string& label, 
 // The 720 x 120 bar across the top of a scene, in the scene's colour, sprinkled with sparkles.
 void drawTopBar(cairo_t* cr, Rgb base, uint64_t seed);
 
+// The 230 x 56 ruby counter plate: a ruby at the left end, room for six 16-pixel digits at
+// x 82..178 and a small plus at the right end.
+void drawRubyCounter(cairo_t* cr);
+
 // Runs a drawing as one layer; the pressed face of it is shrunk a little about the canvas
 // centre and darkened, for icons and plates that have no button body of their own.
 void drawPressable(cairo_t* cr, double w, double h, Face face, const Draw& draw);

@@ -149,7 +149,7 @@ void paintStillLife(cairo_t* cr, SceneArgs a) {
         cairo_move_to(cr, vx, vy - 80);
         cairo_line_to(cr, fx, fy);
         cairo_stroke(cr);
-        flower(cr, fx, fy, rng.range(24, 38), rng.between(5, 8), rng.range(0, 3), hsv(a.hue + i * 50, 0.6, 1), {1, 0.85, 0.3});
+        flower(cr, fx, fy, rng.range(30, 46), rng.between(5, 8), rng.range(0, 3), hsv(a.hue + i * 50, 0.6, 1), {1, 0.85, 0.3});
     }
     cairo_move_to(cr, vx - 30, vy - 110);
     cairo_curve_to(cr, vx - 80, vy - 60, vx - 70, vy, vx - 40, vy + 10);
@@ -163,7 +163,7 @@ void paintStillLife(cairo_t* cr, SceneArgs a) {
     cairo_curve_to(cr, vx - 20, vy - 35, vx + 20, vy - 35, vx + 62, vy - 50);
     cairo_stroke(cr);
     // Bowl of fruit.
-    const double bx = wx > 300 ? rng.range(170, 230) : rng.range(430, 490), by = table + 120;
+    const double bx = wx > 300 ? rng.range(430, 490) : rng.range(170, 230), by = table + 120;
     auto fruit = [&](double x, double y, double r, Rgb c) {
         cairo_arc(cr, x, y, r, 0, 2 * M_PI);
         cairo_pattern_t* p = cairo_pattern_create_radial(x - r * 0.4, y - r * 0.4, r * 0.1, x, y, r);
@@ -217,6 +217,15 @@ void owl(cairo_t* cr, SplitMix& rng, double hue) {
     for (int x = -20; x < 680; x += 24) {
         const double h = rng.range(90, 190);
         pineTree(cr, x + rng.range(-6, 6), forest.at(x) + 160, h + 60, hsv(200, 0.45, rng.range(0.15, 0.28)), {0.1, 0.1, 0.15});
+    }
+    Ridge ground(rng, 575, 14, 1.5);
+    ground.path(cr);
+    fillPathLinear(cr, 0, 560, 0, 660, {{0, hsv(190, 0.45, 0.22)}, {1, hsv(210, 0.5, 0.12)}});
+    for (int i = 0; i < 60; ++i) {
+        const double x = rng.range(0, 660), y = ground.at(x) + rng.range(5, 80);
+        setColour(cr, hsv(150 + rng.range(-20, 20), 0.5, rng.range(0.25, 0.4)));
+        ellipsePath(cr, x, y, rng.range(6, 14), rng.range(2, 4));
+        cairo_fill(cr);
     }
     for (int i = 0; i < 40; ++i) glow(cr, rng.range(0, 660), rng.range(250, 640), rng.range(6, 14), {1, 0.95, 0.5}, 0.8);
     // Branch and leaves.

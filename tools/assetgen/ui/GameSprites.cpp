@@ -181,7 +181,7 @@ void hintBurst(cairo_t* cr, int frame) {
 
 void gaugeTrackPanel(cairo_t* cr) {
     // Two grooves for the gauges, 617 x 81 each, at the panel's centre height -/+ 50.
-    const double w = 720, h = 230;
+    const double w = 720, h = 200;
     roundedRect(cr, 8, 6, w - 16, h - 12, 30);
     setColour(cr, colour::night, 0.35);
     cairo_fill_preserve(cr);
@@ -313,7 +313,7 @@ void addGameSprites(Manifest& m) {
         addSprite(m, "ingame/hint" + std::to_string(i) + ".webp", 187, 187, [i](cairo_t* cr) { hintBurst(cr, i); });
 
     addSprite(m, "ingame/multitopbar.webp", 720, 120, [](cairo_t* cr) { drawTopBar(cr, colour::grape, 43); });
-    addSprite(m, "ingame/multiui.webp", 720, 230, gaugeTrackPanel);
+    addSprite(m, "ingame/multiui.webp", 720, 200, gaugeTrackPanel);
     for (int count : {0, 5, 10, 15, 20})
         addSprite(m, "ingame/multi" + std::to_string(count) + ".webp", 56, 40, [count](cairo_t* cr) { gaugeMark(cr, count); });
     const struct {

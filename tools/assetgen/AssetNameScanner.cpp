@@ -47,7 +47,10 @@ std::vector<AssetNameUse> scanAssetNames(std::string_view src, const std::string
             // R"delim( ... )delim"
             const size_t open = src.find('(', i + 2);
             if (open == std::string_view::npos) break;
-            const std::string closing = ")" + std::string(src.substr(i + 2, open - i - 2)) + "\"";
+            // Built by appends: GCC 12 misreads the chained operator+ form as an overlapping copy.
+            std::string closing = ")";
+            closing.append(src.substr(i + 2, open - i - 2));
+            closing.push_back('"');
             const size_t end = src.find(closing, open + 1);
             const size_t stop = end == std::string_view::npos ? src.size() : end;
             const int at = line;

@@ -1,0 +1,164 @@
+#include "engine/ui/Label.h"
+
+#include "engine/core/Log.h"
+#include "engine/ui/FontRasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+Label* makeLabel(const std::string& text, const std::string& font, float size, Size dimensions, TextAlign hAlign,
+                 VAlign vAlign) {
+    Label* label = createObject<Label>();
+    if (!label) return nullptr;
+    label->setString(text);
+    label->setFont(font, size);
+    label->setDimensions(dimensions);
+    label->setAlignment(hAlign, vAlign);
+    // A new label knows its size at once, so callers can lay out around it before it is drawn.
+    label->updateContent();
+    return label;
+}
+
+TextStyle::Align toStyleAlign(TextAlign a) {
+    switch (a) {
+        case TextAlign::Center: return TextStyle::Align::Center;
+        case TextAlign::Right: return TextStyle::Align::Right;
+        case TextAlign::Left: break;
+    }
+    return TextStyle::Align::Left;
+}
+
+uint8_t multiply(uint8_t a, uint8_t b) { return static_cast<uint8_t>(static_cast<unsigned>(a) * b / 255); }
+}  // namespace
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float size, Size dimensions,
+                            TextAlign hAlign, VAlign vAlign) {
+    return makeLabel(text, fontFile, size, dimensions, hAlign, vAlign);
+}
+
+Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName, float size, Size dimensions,
+                                   TextAlign hAlign, VAlign vAlign) {
+    // The rasterizer tells asset files and system names apart itself.
+    return makeLabel(text, fontName, size, dimensions, hAlign, vAlign);
+}
+
+bool Label::init() {
+    setAnchorPoint({0.5f, 0.5f});
+    return true;
+}
+
+void Label::setString(const std::string& text) {
+    if (text == m_text) return;
+    m_text = text;
+    m_dirty = true;
+}
+
+void Label::setFont(const std::string& font, float size) {
+    if (!std::isfinite(size) || size <= 0) {
+        logOnce("Label: font size " + std::to_string(size) + " is not usable; the size stays " +
+                std::to_string(m_fontSize));
+        size = m_fontSize;
+    }
+    if (font == m_font && size == m_fontSize) return;
+    m_font = font;
+    m_fontSize = size;
+    m_dirty = true;
+}
+
+void Label::setDimensions(Size dimensions) {
+    if (!std::isfinite(dimensions.width) || !std::isfinite(dimensions.height) || dimensions.width < 0 ||
+        dimensions.height < 0) {
+        logOnce("Label: dimensions " + std::to_string(dimensions.width) + " x " + std::to_string(dimensions.height) +
+                " are not usable");
+        return;
+    }
+    if (dimensions == m_dimensions) return;
+    // Only a new wrap width changes the pixels; a new height only moves them in the box.
+    if (dimensions.width != m_dimensions.width) m_dirty = true;
+    m_dimensions = dimensions;
+    updateSize();
+}
+
+void Label::setWidth(float width) { setDimensions({width, m_dimensions.height}); }
+
+void Label::setAlignment(TextAlign hAlign) { setAlignment(hAlign, m_vAlign); }
+
+void Label::setAlignment(TextAlign hAlign, VAlign vAlign) {
+    // Lines are aligned inside the rendered image, so a new horizontal alignment renders again.
+    if (hAlign != m_hAlign) m_dirty = true;
+    m_hAlign = hAlign;
+    m_vAlign = vAlign;
+}
+
+void Label::updateContent() {
+    if (!m_dirty) return;
+    FontRasterizer* rasterizer = fontRasterizer();
+    if (!rasterizer) {
+        // Stays dirty: a rasterizer installed later renders the text at the next draw.
+        if (m_texture) {
+            m_texture.reset();
+            m_textSize = Size();
+            updateSize();
+        }
+        return;
+    }
+    m_dirty = false;
+    TextStyle style;
+    style.font = m_font;
+    style.size = m_fontSize;
+    style.maxWidth = m_dimensions.width;
+    style.align = toStyleAlign(m_hAlign);
+    Image image = rasterizer->render(m_text, style);
+    if (image.empty()) {
+        m_texture.reset();
+        m_textSize = Size();
+    } else {
+        m_textSize = Size(static_cast<float>(image.width), static_cast<float>(image.height));
+        // Reusing the texture lets the backend refresh its copy instead of making a new one.
+        if (m_texture) {
+            m_texture->setImage(std::move(image));
+        } else {
+            m_texture = Texture::create(std::move(image));
+        }
+    }
+    updateSize();
+}
+
+void Label::updateSize() {
+    setContentSize({m_dimensions.width > 0 ? m_dimensions.width : m_textSize.width,
+                    m_dimensions.height > 0 ? m_dimensions.height : m_textSize.height});
+}
+
+void Label::visit(Renderer& renderer, const Affine& parentToWorld, uint8_t parentOpacity, Color3B parentColor) {
+    // Before the transform is built: the anchor depends on the size the text gives the label.
+    if (isVisible()) updateContent();
+    Node::visit(renderer, parentToWorld, parentOpacity, parentColor);
+}
+
+void Label::draw(Renderer& renderer, const Affine& toWorld, Color4B color) {
+    if (!m_texture || m_textSize.width <= 0 || m_textSize.height <= 0) return;
+    const Color4B tint{multiply(color.r, m_textColor.r), multiply(color.g, m_textColor.g),
+                       multiply(color.b, m_textColor.b), multiply(color.a, m_textColor.a)};
+    if (tint.a == 0) return;
+    const Size box = contentSize();
+    const Size text = m_textSize;
+    float x = 0, y = 0;  // bottom-left corner of the text image in the label's space
+    if (m_hAlign == TextAlign::Center) x = (box.width - text.width) / 2;
+    if (m_hAlign == TextAlign::Right) x = box.width - text.width;
+    if (m_vAlign == VAlign::Top) y = box.height - text.height;
+    if (m_vAlign == VAlign::Center) y = (box.height - text.height) / 2;
+    // Text larger than a fixed box is cut at the box's edges.
+    const float x0 = std::max(x, 0.0f), x1 = std::min(x + text.width, box.width);
+    const float y0 = std::max(y, 0.0f), y1 = std::min(y + text.height, box.height);
+    if (x1 <= x0 || y1 <= y0) return;
+    const Vec2 corners[4] = {toWorld.apply({x0, y0}), toWorld.apply({x1, y0}), toWorld.apply({x1, y1}),
+                             toWorld.apply({x0, y1})};
+    // Image rows run downward from the top of the text.
+    const Rect pixels(x0 - x, (y + text.height) - y1, x1 - x0, y1 - y0);
+    renderer.drawQuad(m_texture.get(), corners, pixels, tint);
+}
+
+}  // namespace engine

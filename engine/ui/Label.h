@@ -1,0 +1,83 @@
+#pragma once
+// A line or block of text drawn from a texture that the installed FontRasterizer renders. The
+// texture is made again only when the text or its style (font, size, wrap width, alignment)
+// changes, at the next draw or updateContent(); colour and opacity are applied when drawing.
+// Without a rasterizer (headless runs without fonts) the label has no size and draws nothing.
+
+#include "engine/nodes/Node.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+#include <string>
+
+namespace engine {
+
+// Where lines sit across the label's width.
+enum class TextAlign { Left, Center, Right };
+// Where the text block sits in the label's height when the label is taller than the text.
+enum class VAlign { Top, Center, Bottom };
+
+class Label : public Node {
+public:
+    // A label in a TrueType asset ("fonts/arial.ttf"). With dimensions the label has that size
+    // and the text is wrapped to its width and aligned inside it; a zero height follows the text.
+    static Label* createWithTTF(const std::string& text, const std::string& fontFile, float size,
+                                Size dimensions = {0, 0}, TextAlign hAlign = TextAlign::Left,
+                                VAlign vAlign = VAlign::Top);
+    // A label in a system font ("Arial", "Helvetica-Bold"); otherwise as createWithTTF.
+    static Label* createWithSystemFont(const std::string& text, const std::string& fontName, float size,
+                                       Size dimensions = {0, 0}, TextAlign hAlign = TextAlign::Left,
+                                       VAlign vAlign = VAlign::Top);
+
+    bool init() override;
+
+    // Replaces the text (UTF-8).
+    void setString(const std::string& text);
+    const std::string& string() const { return m_text; }
+    // Colour of the glyphs: they are rendered white, so this tints them; its alpha multiplies
+    // the node's opacity.
+    void setTextColor(Color4B color) { m_textColor = color; }
+    Color4B textColor() const { return m_textColor; }
+    // Replaces the font (TrueType asset or system font name) and its size in points.
+    void setFont(const std::string& font, float size);
+    const std::string& font() const { return m_font; }
+    float fontSize() const { return m_fontSize; }
+    // Fixes the label's size: the text wraps at the width and is aligned in the box; a zero
+    // width or height follows the text.
+    void setDimensions(Size dimensions);
+    Size dimensions() const { return m_dimensions; }
+    // Wraps the text at this width (0 = no wrapping), keeping the dimensions' height.
+    void setWidth(float width);
+    // Aligns the lines across the width, and the text block in the height.
+    void setAlignment(TextAlign hAlign);
+    void setAlignment(TextAlign hAlign, VAlign vAlign);
+    TextAlign horizontalAlignment() const { return m_hAlign; }
+    VAlign verticalAlignment() const { return m_vAlign; }
+
+    // Renders the text now if it or its style changed, so that contentSize() is current.
+    void updateContent();
+    // The rendered text image's size in points (0 x 0 before rendering or without a rasterizer).
+    Size textSize() const { return m_textSize; }
+
+    void visit(Renderer& renderer, const Affine& parentToWorld, uint8_t parentOpacity, Color3B parentColor) override;
+    void draw(Renderer& renderer, const Affine& toWorld, Color4B color) override;
+    const char* typeName() const override { return "Label"; }
+    std::string displayText() const override { return m_text; }
+
+private:
+    // Sets the label's size from the dimensions and the rendered text.
+    void updateSize();
+
+    std::string m_text;
+    std::string m_font;
+    float m_fontSize = 12;
+    Size m_dimensions;
+    TextAlign m_hAlign = TextAlign::Left;
+    VAlign m_vAlign = VAlign::Top;
+    Color4B m_textColor;
+    RefPtr<Texture> m_texture;
+    Size m_textSize;
+    bool m_dirty = true;
+};
+
+}  // namespace engine

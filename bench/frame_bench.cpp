@@ -3,7 +3,7 @@
 // ratios that survive a noisy machine.
 
 #include "engine/actions/ActionManager.h"
-#include "engine/actions/IntervalActions.h"
+#include "engine/actions/RotateActions.h"
 #include "engine/actions/RepeatActions.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Scheduler.h"

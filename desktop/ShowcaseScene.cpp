@@ -1,7 +1,9 @@
 #include "desktop/ShowcaseScene.h"
 
-#include "engine/actions/IntervalActions.h"
-#include "engine/actions/InstantActions.h"
+#include "engine/actions/FadeActions.h"
+#include "engine/actions/RepeatActions.h"
+#include "engine/actions/RotateActions.h"
+#include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/core/SceneManager.h"
 #include "engine/nodes/ColorLayer.h"

@@ -16,13 +16,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
+struct DriverRun {
     std::vector<std::string> replies;
     int status = -1;
 };
 
 // Feeds the commands to the runner's standard input and collects its reply lines.
-Run runDriver(const std::vector<std::string>& commands, const fs::path& dir) {
+DriverRun runDriver(const std::vector<std::string>& commands, const fs::path& dir) {
     fs::create_directories(dir);
     const fs::path script = dir / "commands.txt";
     {
@@ -32,7 +32,7 @@ Run runDriver(const std::vector<std::string>& commands, const fs::path& dir) {
     const std::string cmd = std::string(TILVANOR_BIN) + " --headless --scene showcase --now 2026-12-23T10:00:00 --write-dir " +
                             (dir / "data").string() + " --screenshots " + (dir / "shots").string() +
                             " --script - < " + script.string() + " 2>" + (dir / "stderr.txt").string();
-    Run run;
+    DriverRun run;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return run;
     char buf[1 << 16];
@@ -70,7 +70,7 @@ fs::path testDir(const std::string& name) {
 
 TEST(DriverEndToEnd, TapRunsTheMenuCallbackAndTreeShowsIt) {
     const fs::path dir = testDir("tap");
-    const Run run = runDriver({"tree", "tap 360 420", "frames 2", "tree", "shot after_tap", "quit"}, dir);
+    const DriverRun run = runDriver({"tree", "tap 360 420", "frames 2", "tree", "shot after_tap", "quit"}, dir);
     ASSERT_EQ(run.status, 0);
     ASSERT_EQ(run.replies.size(), 6u);
 
@@ -96,7 +96,7 @@ TEST(DriverEndToEnd, TapRunsTheMenuCallbackAndTreeShowsIt) {
 
 TEST(DriverEndToEndTree, NodesCarryTheDocumentedFieldsInPaintOrder) {
     const fs::path dir = testDir("tree");
-    const Run run = runDriver({"tree"}, dir);
+    const DriverRun run = runDriver({"tree"}, dir);
     ASSERT_EQ(run.status, 0);
     ASSERT_EQ(run.replies.size(), 1u);
     const Json::Value tree = parse(run.replies[0]);
@@ -123,15 +123,29 @@ TEST(DriverEndToEndTree, NodesCarryTheDocumentedFieldsInPaintOrder) {
 
 TEST(DriverEndToEndErrors, EveryCommandGetsOneReplyAndBadOnesSayWhy) {
     const fs::path dir = testDir("errors");
-    const Run run = runDriver({"# a comment", "", "move 1 2", "up 1 2", "wait x", "bogus", "shot ../escape",
-                               "globals", "down 10 10", "move 20 20", "up 20 20", "wait 0.1"},
+    const DriverRun run = runDriver({"# a comment", "", "move 1 2", "up 1 2", "wait x", "bogus", "shot ../escape",
+                               "down 10 10", "move 20 20", "up 20 20", "wait 0.1"},
                               dir);
     ASSERT_EQ(run.status, 0);  // from standard input errors do not end the run
     const std::vector<std::string> expectPrefix = {"error: move without down", "error: up without down",
-                                                   "error: wait", "error: unknown command", "error: shot",
-                                                   "error: globals", "ok", "ok", "ok", "ok"};
+                                                   "error: wait", "error: unknown command", "error: shot", "ok", "ok", "ok", "ok"};
     ASSERT_EQ(run.replies.size(), expectPrefix.size());
     for (size_t i = 0; i < expectPrefix.size(); ++i)
         EXPECT_EQ(run.replies[i].rfind(expectPrefix[i], 0), 0u) << i << ": " << run.replies[i];
     EXPECT_FALSE(fs::exists(dir / "escape.png"));
+}
+
+TEST(DriverEndToEndErrors, AScriptFileStopsAtItsFirstErrorWithStatusOne) {
+    const fs::path dir = testDir("file");
+    fs::create_directories(dir);
+    {
+        std::ofstream(dir / "script.txt") << "frames 1\nup 3 3\nshot never\n";
+    }
+    const std::string cmd = std::string(TILVANOR_BIN) + " --headless --scene showcase --write-dir " +
+                            (dir / "data").string() + " --screenshots " + (dir / "shots").string() + " --script " +
+                            (dir / "script.txt").string() + " > /dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_FALSE(fs::exists(dir / "shots" / "never.png"));
 }

@@ -114,6 +114,8 @@ TEST_F(DispatcherTest, HandlerRemovingNodesAndListenersDuringDispatchIsSafe) {
     RefPtr<TouchListener> keepBack(back);
     touch();
     EXPECT_EQ(log, (std::vector<std::string>{"front:began"}));
+    // Once the removed nodes die, their listeners go with them.
+    drainAutoreleasePool();
     EXPECT_EQ(EventDispatcher::instance().listenerCount(), 0u);
 }
 

@@ -3,6 +3,7 @@
 // ratios that survive a noisy machine.
 
 #include "engine/actions/ActionManager.h"
+#include "engine/actions/MoveActions.h"
 #include "engine/actions/RotateActions.h"
 #include "engine/actions/RepeatActions.h"
 #include "engine/core/SceneManager.h"
@@ -35,7 +36,7 @@ Texture* makeTexture() {
 
 // Builds the scene: `count` sprites spread over the screen, each turned, half transparent and
 // spinning.
-void buildScene(int count) {
+void buildScene(int count, bool rotated) {
     auto& sm = SceneManager::instance();
     sm.reset();
     Scene* scene = Scene::create();
@@ -43,20 +44,25 @@ void buildScene(int count) {
     for (int i = 0; i < count; ++i) {
         Sprite* s = Sprite::createWithTexture(texture);
         s->setPosition(static_cast<float>(40 + (i * 37) % 640), static_cast<float>(60 + (i * 53) % 1160));
-        s->setRotation(static_cast<float>(i * 7 % 360));
         s->setOpacity(static_cast<uint8_t>(100 + i % 100));
-        s->runAction(RepeatForever::create(RotateBy::create(1.0f, 90)));
+        if (rotated) {
+            s->setRotation(static_cast<float>(i * 7 % 360));
+            s->runAction(RepeatForever::create(RotateBy::create(1.0f, 90)));
+        } else {
+            // Puzzle pieces mostly lie straight: the same work on the renderer's rectangle path.
+            s->runAction(RepeatForever::create(MoveBy::create(1.0f, {1, 0})));
+        }
         scene->addChild(s);
     }
     sm.runWithScene(scene);
     drainAutoreleasePool();
 }
 
-void frame(benchmark::State& state, int sprites, bool draw) {
+void frame(benchmark::State& state, int sprites, bool draw, bool rotated = true) {
     HeadlessSurface surface;
     auto& sm = SceneManager::instance();
     sm.setRenderer(draw ? surface.renderer() : nullptr);
-    buildScene(sprites);
+    buildScene(sprites, rotated);
     for (auto _ : state) {
         sm.stepFrame(1.0f / 60.0f);
         benchmark::ClobberMemory();
@@ -68,10 +74,12 @@ void frame(benchmark::State& state, int sprites, bool draw) {
 void BM_EmptyFrameDraw(benchmark::State& s) { frame(s, 0, true); }
 void BM_Frame300Update(benchmark::State& s) { frame(s, 300, false); }
 void BM_Frame300UpdateAndDraw(benchmark::State& s) { frame(s, 300, true); }
+void BM_Frame300StraightUpdateAndDraw(benchmark::State& s) { frame(s, 300, true, false); }
 
 }  // namespace
 
 BENCHMARK(BM_EmptyFrameDraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame300Update)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame300UpdateAndDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame300StraightUpdateAndDraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

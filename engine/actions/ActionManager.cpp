@@ -1,6 +1,7 @@
 #include "engine/actions/ActionManager.h"
 
 #include "engine/actions/Action.h"
+#include "engine/core/Scheduler.h"
 #include "engine/nodes/Node.h"
 
 #include <algorithm>
@@ -8,7 +9,13 @@
 namespace engine {
 
 ActionManager& ActionManager::instance() {
+    // The scheduler steps the actions at the start of every tick, before updates and timers.
     static ActionManager manager;
+    static const bool hooked = [] {
+        Scheduler::instance().setPreUpdateHook([](float dt) { manager.update(dt); });
+        return true;
+    }();
+    (void)hooked;
     return manager;
 }
 

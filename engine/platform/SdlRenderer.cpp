@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 namespace engine {
@@ -15,7 +17,14 @@ namespace {
 struct Handle {
     SDL_Texture* texture = nullptr;
     const SdlRenderer* owner = nullptr;
+    bool opaque = false;  // every pixel has alpha 255: drawn without blending when not faded
 };
+
+bool allOpaque(const Image& img) {
+    for (size_t i = 3; i < img.rgba.size(); i += 4)
+        if (img.rgba[i] != 255) return false;
+    return true;
+}
 
 std::unordered_set<Handle*>& liveHandles() {
     static std::unordered_set<Handle*> handles;
@@ -72,10 +81,82 @@ SDL_Texture* SdlRenderer::textureFor(const Texture* texture) {
         return nullptr;
     }
     SDL_UpdateTexture(sdl, nullptr, img.rgba.data(), img.width * 4);
-    auto* nh = new Handle{sdl, this};
+    auto* nh = new Handle{sdl, this, allOpaque(img)};
     liveHandles().insert(nh);
     texture->setBackendHandle(nh, releaseHandle, texture->revision());
     return sdl;
+}
+
+bool SdlRenderer::drawAxisAlignedQuad(SDL_Texture* sdl, const Texture* texture, const Vertex* v, int vertexCount,
+                                      const int* indices, int indexCount, BlendMode blend) {
+    // A quad from Renderer::drawQuad: corners bottom-left, bottom-right, top-right, top-left of
+    // the node's own rectangle, wherever the transform put them.
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    if (vertexCount != 4 || indexCount != 6 || !std::equal(indices, indices + 6, kQuad)) return false;
+    for (int i = 1; i < 4; ++i)
+        if (!(v[i].color == v[0].color)) return false;
+    if (v[0].u != v[3].u || v[1].u != v[2].u || v[0].v != v[1].v || v[2].v != v[3].v) return false;
+
+    // The node's x and y axes on the screen must each lie along a screen axis: the node is
+    // straight or turned by a quarter, half or three quarters, possibly mirrored.
+    constexpr float kEps = 0.01f;
+    const Vec2 ex = v[1].pos - v[0].pos, ey = v[3].pos - v[0].pos;
+    const bool exHorizontal = std::fabs(ex.y) < kEps, exVertical = std::fabs(ex.x) < kEps;
+    if (exHorizontal == exVertical) return false;  // slanted, or degenerate
+    if (exHorizontal ? std::fabs(ey.x) >= kEps : std::fabs(ey.y) >= kEps) return false;
+    if (std::fabs((v[2].pos - v[1].pos - ey).length()) >= kEps) return false;
+
+    // Quarter turns clockwise on the screen, from the direction the node's x axis points.
+    int quarter = exHorizontal ? (ex.x > 0 ? 0 : 2) : (ex.y < 0 ? 1 : 3);
+    // Without mirroring, y is x turned a quarter counter-clockwise (in y-up space).
+    const Vec2 expectedY{-ex.y, ex.x};
+    int flip = (expectedY.x * ey.x + expectedY.y * ey.y) < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    if (quarter >= 2) {
+        // A half turn is a mirror in both axes.
+        quarter -= 2;
+        flip ^= SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL;
+    }
+    const float w = ex.length(), h = ey.length();
+    const Vec2 centre = v[0].pos + (ex + ey) * 0.5f;
+    // The unturned rectangle around the centre, in screen pixels (y down).
+    const float sw = quarter ? w * m_scaleY : w * m_scaleX;
+    const float sh = quarter ? h * m_scaleX : h * m_scaleY;
+    const SDL_FRect dst{centre.x * m_scaleX - sw * 0.5f, (m_design.height - centre.y) * m_scaleY - sh * 0.5f, sw, sh};
+    const SDL_Color c{v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a};
+    if (!sdl) {
+        if (quarter) return false;  // a turned colour fill: let the triangles draw it
+        SDL_SetRenderDrawColor(m_renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(m_renderer, &dst);
+        return true;
+    }
+    // Texture coordinates back to whole source pixels (u left to right, v from the top row).
+    float u0 = v[0].u, u1 = v[1].u, vt = v[3].v, vb = v[0].v;
+    if (u1 < u0) {
+        std::swap(u0, u1);
+        flip ^= SDL_FLIP_HORIZONTAL;
+    }
+    if (vb < vt) {
+        std::swap(vb, vt);
+        flip ^= SDL_FLIP_VERTICAL;
+    }
+    const float tw = static_cast<float>(texture->pixelsWide()), th = static_cast<float>(texture->pixelsHigh());
+    const SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(vt * th)),
+                       static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((vb - vt) * th))};
+    if (src.w <= 0 || src.h <= 0) return true;
+    // Opaque pictures (backgrounds, photos) need no blending unless faded: a plain copy is far
+    // cheaper for the software renderer.
+    const auto* handle = static_cast<const Handle*>(texture->backendHandle());
+    if (handle && handle->opaque && c.a == 255 && blend == BlendMode::Normal)
+        SDL_SetTextureBlendMode(sdl, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(sdl, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(sdl, c.a);
+    if (quarter == 0 && flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(m_renderer, sdl, &src, &dst);
+    else
+        SDL_RenderCopyExF(m_renderer, sdl, &src, &dst, quarter ? 90.0 : 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(sdl, 255, 255, 255);
+    SDL_SetTextureAlphaMod(sdl, 255);
+    return true;
 }
 
 void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
@@ -90,6 +171,13 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
         SDL_SetTextureBlendMode(sdl, mode);
     else
         SDL_SetRenderDrawBlendMode(m_renderer, mode);
+
+    // Unrotated quads go through the renderer's rectangle copy, which SDL's software renderer
+    // does several times faster than general triangles.
+    if (drawAxisAlignedQuad(sdl, texture, vertices, vertexCount, indices, indexCount, blend)) {
+        ++m_drawCalls;
+        return;
+    }
 
     m_scratch.resize(static_cast<size_t>(vertexCount));
     for (int i = 0; i < vertexCount; ++i) {

@@ -35,6 +35,10 @@ public:
 
 private:
     SDL_Texture* textureFor(const Texture* texture);
+    // Draws an axis-aligned, evenly coloured quad as a rectangle copy or fill; false when the
+    // triangles are anything else.
+    bool drawAxisAlignedQuad(SDL_Texture* sdl, const Texture* texture, const Vertex* v, int vertexCount,
+                             const int* indices, int indexCount, BlendMode blend);
 
     SDL_Renderer* m_renderer;
     Size m_design;

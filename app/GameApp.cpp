@@ -1,0 +1,70 @@
+#include "app/GameApp.h"
+
+#include "app/GameGlobals.h"
+#include "app/LogoLayer.h"
+#include "app/SaveFiles.h"
+#include "app/Sound.h"
+#include "consent/AgreeLayer.h"
+#include "consent/GdprLayer.h"
+#include "consent/GdprManager.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "more/MoreManager.h"
+
+namespace {
+constexpr float kFrameInterval = 1.0f / 60.0f;
+constexpr engine::Size kDesignSize{720, 1280};
+}  // namespace
+
+GameApp::~GameApp() {
+    engine::SpriteFrameCache::instance().removeSpriteFramesFromFile("gfx/num.plist");
+    MoreManager::closeInstance();
+    GdprManager::purgeGdprManager();
+}
+
+void GameApp::initSurfaceAttributes(engine::SurfaceAttributes& attributes) {
+    attributes.red = attributes.green = attributes.blue = attributes.alpha = 8;
+    attributes.depth = 24;
+    attributes.stencil = 8;
+}
+
+bool GameApp::applicationDidFinishLaunching() {
+    // The platform runner owns the drawing view ("Tilvanor"), so there is none to create here.
+    auto& sm = engine::SceneManager::instance();
+    sm.setDisplayStats(false);
+    sm.setAnimationInterval(kFrameInterval);
+    sm.setDesignResolution(kDesignSize, engine::ResolutionPolicy::ExactFit);
+
+    engine::SpriteFrameCache::instance().addSpriteFramesWithFile("gfx/popup.plist");
+    engine::SpriteFrameCache::instance().addSpriteFramesWithFile("gfx/num.plist");
+    preloadAllEffect();
+
+    loadSaveFiles();
+
+    GdprManager::getInstance()->checkGdprOn();
+    sm.runWithScene(firstScene());
+    return true;
+}
+
+engine::Scene* GameApp::firstScene() {
+    if (ex_cInfo[kInfoAgreed] == 0 && ex_cLanguage == 0) return AgreeLayer::scene();
+    return consentOrLogoScene();
+}
+
+engine::Scene* GameApp::consentOrLogoScene() {
+    GdprManager* gdpr = GdprManager::getInstance();
+    if (gdpr->ipCheckPending || gdpr->showConsentScreen) return GdprLayer::scene();
+    return LogoLayer::scene();
+}
+
+void GameApp::applicationDidEnterBackground() {
+    ex_bCall = 1;
+    engine::SceneManager::instance().stopAnimation();
+    engine::Audio::instance().pauseBackgroundMusic();
+}
+
+void GameApp::applicationWillEnterForeground() {
+    engine::SceneManager::instance().startAnimation();
+    engine::Audio::instance().resumeBackgroundMusic();
+}

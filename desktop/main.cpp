@@ -1,11 +1,13 @@
 // tilvanor: the desktop runner. Opens a window (or runs headless with --headless), launches the
 // game and, with --script, drives it with commands from a file or standard input.
 
+#include "app/GameApp.h"
 #include "desktop/Driver.h"
+#include "desktop/GameDriverCommands.h"
+#include "desktop/GameStartScenes.h"
 #include "desktop/Options.h"
 #include "desktop/Runner.h"
 #include "desktop/SceneCatalog.h"
-#include "desktop/ShowcaseApp.h"
 #include "desktop/ShowcaseScene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/nodes/Scene.h"
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
     }
 
     desktop::registerStartScene("showcase", [](const desktop::Options&) { return desktop::ShowcaseLayer::scene(); });
+    desktop::registerGameStartScenes();
 
     std::ifstream scriptFile;
     if (!options.script.empty() && options.script != "-") {
@@ -38,8 +41,10 @@ int main(int argc, char** argv) {
         }
     }
 
-    desktop::ShowcaseApp app;
+    // The host reports the device language before the game launches.
+    desktop::applyHostLanguage(options);
     desktop::Runner runner(options);
+    GameApp app;  // after the runner, so the game lets go of its sheets before the engine shuts down
     if (!runner.start(app)) return 1;
 
     if (!options.scene.empty()) {
@@ -55,6 +60,7 @@ int main(int argc, char** argv) {
 
     if (options.script.empty()) return runner.runWindowLoop();
     desktop::Driver driver(runner);
+    desktop::addGameDriverCommands(driver);
     const int status = options.script == "-" ? driver.run(std::cin, true) : driver.run(scriptFile, false);
     return status;
 }

@@ -1,0 +1,156 @@
+// The launch through the real runner: `tilvanor --headless --script -` with a chosen date and a
+// writable directory, read back through `globals` and `tree`.
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs the commands and returns one reply per command (the runner answers each with one line).
+std::vector<std::string> runGame(const fs::path& dir, const std::string& options,
+                                 const std::vector<std::string>& commands) {
+    fs::create_directories(dir);
+    const fs::path script = dir / "commands.txt";
+    {
+        std::ofstream out(script);
+        for (const auto& c : commands) out << c << "\n";
+    }
+    const std::string cmd = std::string(TILVANOR_BIN) + " --headless " + options + " --write-dir " +
+                            (dir / "data").string() + " --script - < " + script.string() + " 2>>" +
+                            (dir / "stderr.txt").string();
+    std::vector<std::string> replies;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return replies;
+    std::string all;
+    char buf[1 << 16];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) all.append(buf, n);
+    EXPECT_EQ(pclose(p), 0);
+    std::istringstream lines(all);
+    for (std::string line; std::getline(lines, line);) replies.push_back(line);
+    return replies;
+}
+
+Json::Value parse(const std::string& text) {
+    Json::Value v;
+    Json::CharReaderBuilder b;
+    std::string errs;
+    std::istringstream in(text);
+    EXPECT_TRUE(Json::parseFromStream(b, in, &v, &errs)) << errs << " in " << text.substr(0, 200);
+    return v;
+}
+
+const Json::Value* findNode(const Json::Value& tree, const std::string& type, int tag) {
+    for (const auto& n : tree["nodes"])
+        if (n["type"].asString() == type && n["tag"].asInt() == tag) return &n;
+    return nullptr;
+}
+
+struct Dir {
+    fs::path path;
+    explicit Dir(const std::string& name)
+        : path(fs::temp_directory_path() / ("tilvanor_app_e2e_" + name + "_" + std::to_string(::getpid()))) {
+        fs::remove_all(path);
+    }
+    ~Dir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+}  // namespace
+
+TEST(LaunchEndToEnd, FirstStartShowsTheLogoThenTheTitleAndTheNextDayCountsAgain) {
+    Dir dir("days");
+    const auto first = runGame(
+        dir.path, "--now 2026-03-05T10:00:00 --lang en_US",
+        {"globals", "tree", "wait 0.9", "tree", "wait 0.15", "tree", "tap 360 540", "frames 1", "globals", "tree"});
+    ASSERT_EQ(first.size(), 10u);
+    const Json::Value g = parse(first[0]);
+    EXPECT_EQ(g["ex_cInfo"].asString(), "0001000100000000000000013236303330350000");
+    EXPECT_EQ(g["ex_cAttendance"].asInt(), 1);
+    EXPECT_EQ(g["ex_nRuby"].asInt(), 10);
+    EXPECT_EQ(g["ex_nHint"].asInt(), 2);
+    EXPECT_EQ(g["ex_nChallengeBestTime"].asInt(), 3000);
+    EXPECT_EQ(g["ex_nImportIdx"].asInt(), -1);
+    EXPECT_EQ(g["ex_cLanguage"].asInt(), 1);
+    EXPECT_EQ(g["ex_cMultiPlayMsg"].asString(), "00000000");
+    EXPECT_EQ(g["ex_szUuid"].asString().size(), 36u);
+    EXPECT_EQ(g["ex_cStarInfo"].asString().substr(486, 4), "0063");  // byte 243 open, 244 locked
+    EXPECT_EQ(g["ex_cGameRubyInfo"].asString(), std::string(2480, '0'));
+    EXPECT_TRUE(g.isMember("ex_szPlayer1Flag") && g.isMember("ex_cVername") && g.isMember("ex_cSavedStarInfo"));
+
+    const Json::Value logo = parse(first[1]);
+    EXPECT_EQ(logo["scene"].asString(), "LogoLayer");
+    ASSERT_TRUE(logo["nodes"].size() >= 2);
+    EXPECT_EQ(logo["nodes"][1]["src"].asString(), "CI_quorvel.png");
+    EXPECT_EQ(parse(first[3])["scene"].asString(), "LogoLayer");  // still there at 0.9 s
+    const Json::Value title = parse(first[5]);
+    EXPECT_EQ(title["scene"].asString(), "TitleLayer");
+    EXPECT_NE(findNode(title, "MenuItem", 1), nullptr);
+
+    // The stand-in title's play button chooses picture 101 at 9 pieces.
+    const Json::Value chosen = parse(first[8]);
+    EXPECT_EQ(chosen["ex_nSelectIdx"].asInt(), 101);
+    EXPECT_EQ(chosen["ex_cPicCount"].asInt(), 0);
+    EXPECT_EQ(chosen["ex_cPlayType"].asInt(), 0);
+    EXPECT_GE(chosen["ex_cPicType"].asInt(), 0);
+    EXPECT_LE(chosen["ex_cPicType"].asInt(), 2);
+    const Json::Value after = parse(first[9]);
+    const Json::Value* notice = findNode(after, "Label", 50);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_NE((*notice)["text"].asString().find("puzzle scene"), std::string::npos);
+
+    const auto second = runGame(dir.path, "--now 2026-03-06T09:00:00 --lang en_US", {"globals"});
+    ASSERT_EQ(second.size(), 1u);
+    const Json::Value g2 = parse(second[0]);
+    EXPECT_EQ(g2["ex_cInfo"].asString(), "0001000200000000000000023236303330360000");
+    EXPECT_EQ(g2["ex_cAttendance"].asInt(), 1);
+    EXPECT_EQ(g2["ex_szUuid"].asString(), g["ex_szUuid"].asString());
+}
+
+TEST(LaunchEndToEnd, DeviceLanguagePicksTheFirstScene) {
+    struct Case {
+        const char* lang;
+        int index;
+        const char* scene;
+    };
+    const std::vector<Case> cases = {{"ko_KR", 0, "AgreeLayer"},
+                                     {"zh_TW", 3, "LogoLayer"},
+                                     {"zh_CN", 9, "LogoLayer"},
+                                     {"in_ID", 12, "LogoLayer"},
+                                     {"xx", 1, "LogoLayer"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        Dir dir(std::string("lang_") + c.lang);
+        const auto replies =
+            runGame(dir.path, std::string("--now 2026-03-05T10:00:00 --lang ") + c.lang, {"globals", "tree"});
+        ASSERT_EQ(replies.size(), 2u);
+        EXPECT_EQ(parse(replies[0])["ex_cLanguage"].asInt(), c.index);
+        EXPECT_EQ(parse(replies[1])["scene"].asString(), c.scene);
+    }
+}
+
+TEST(LaunchEndToEnd, BackgroundHoldsTheLogoUntilTheAppReturns) {
+    Dir dir("background");
+    const auto replies = runGame(
+        dir.path, "--now 2026-03-05T10:00:00 --lang en_US",
+        {"wait 0.5", "background", "wait 3", "tree", "globals", "foreground", "wait 0.45", "tree", "wait 0.1", "tree"});
+    ASSERT_EQ(replies.size(), 10u);
+    const Json::Value held = parse(replies[3]);
+    EXPECT_EQ(held["scene"].asString(), "LogoLayer");
+    EXPECT_LT(held["t"].asDouble(), 0.6);  // no time passed in the background
+    EXPECT_EQ(parse(replies[4])["ex_bCall"].asInt(), 1);
+    EXPECT_EQ(parse(replies[7])["scene"].asString(), "LogoLayer");
+    EXPECT_EQ(parse(replies[9])["scene"].asString(), "TitleLayer");
+}

@@ -1,9 +1,9 @@
 // The launch through the real runner: `tilvanor --headless --script -` with a chosen date and a
 // writable directory, read back through `globals` and `tree`.
 
+#include "DriverProcess.h"
+
 #include <gtest/gtest.h>
-#include <json/json.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -16,56 +16,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using testsupport::findNode;
+using testsupport::parseJson;
+
 // Runs the commands and returns one reply per command (the runner answers each with one line).
 std::vector<std::string> runGame(const fs::path& dir, const std::string& options,
                                  const std::vector<std::string>& commands) {
-    fs::create_directories(dir);
-    const fs::path script = dir / "commands.txt";
-    {
-        std::ofstream out(script);
-        for (const auto& c : commands) out << c << "\n";
-    }
-    const std::string cmd = std::string(TILVANOR_BIN) + " --headless " + options + " --write-dir " +
-                            (dir / "data").string() + " --script - < " + script.string() + " 2>>" +
-                            (dir / "stderr.txt").string();
-    std::vector<std::string> replies;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return replies;
-    std::string all;
-    char buf[1 << 16];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) all.append(buf, n);
-    EXPECT_EQ(pclose(p), 0);
-    std::istringstream lines(all);
-    for (std::string line; std::getline(lines, line);) replies.push_back(line);
-    return replies;
+    const auto run = testsupport::runDriver(dir, options, commands);
+    EXPECT_EQ(run.status, 0);
+    return run.replies;
 }
 
-Json::Value parse(const std::string& text) {
-    Json::Value v;
-    Json::CharReaderBuilder b;
-    std::string errs;
-    std::istringstream in(text);
-    EXPECT_TRUE(Json::parseFromStream(b, in, &v, &errs)) << errs << " in " << text.substr(0, 200);
-    return v;
-}
-
-const Json::Value* findNode(const Json::Value& tree, const std::string& type, int tag) {
-    for (const auto& n : tree["nodes"])
-        if (n["type"].asString() == type && n["tag"].asInt() == tag) return &n;
-    return nullptr;
-}
+Json::Value parse(const std::string& text) { return parseJson(text); }
 
 struct Dir {
+    testsupport::TempDir dir;
     fs::path path;
-    explicit Dir(const std::string& name)
-        : path(fs::temp_directory_path() / ("tilvanor_app_e2e_" + name + "_" + std::to_string(::getpid()))) {
-        fs::remove_all(path);
-    }
-    ~Dir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
+    explicit Dir(const std::string& name) : dir("app_e2e_" + name), path(dir.path()) {}
 };
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "consent/AgreeLayer.h"
 #include "consent/GdprLayer.h"
 #include "desktop/SceneCatalog.h"
+#include "engine/core/Log.h"
+#include "game/GameLayer.h"
 #include "more/MoreLayer.h"
 #include "title/TitleLayer.h"
 
@@ -18,6 +20,37 @@ void registerGameStartScenes() {
     registerStartScene("gdpr", [](const Options&) { return GdprLayer::scene(); });
     registerStartScene("agree", [](const Options&) { return AgreeLayer::scene(); });
     registerStartScene("more", [](const Options&) { return MoreLayer::scene(); });
+    registerStartScene("game", [](const Options& o) -> engine::Scene* {
+        if (!applyGameChoice(o)) return nullptr;
+        return GameLayer::scene();
+    });
+}
+
+bool applyGameChoice(const Options& options) {
+    struct Choice {
+        const char* option;
+        int value, fallback, low, high;
+    };
+    const Choice choices[] = {{"--picture", options.picture, 101, 1, 250}, {"--level", options.level, 0, 0, 3},
+                              {"--shape", options.shape, 0, 0, 2},         {"--spin", options.spin, 0, 0, 1},
+                              {"--grid", options.grid, 0, 0, 1},           {"--play-type", options.playType, 0, 0, 1}};
+    int values[6];
+    for (int i = 0; i < 6; ++i) {
+        const Choice& c = choices[i];
+        values[i] = c.value < 0 ? c.fallback : c.value;
+        if (values[i] < c.low || values[i] > c.high) {
+            engine::logLine(std::string("game scene: ") + c.option + " must be " + std::to_string(c.low) + ".." +
+                            std::to_string(c.high) + ", not " + std::to_string(values[i]));
+            return false;
+        }
+    }
+    ex_nSelectIdx = static_cast<int16_t>(values[0]);
+    ex_cPicCount = static_cast<signed char>(values[1]);
+    ex_cPicType = static_cast<signed char>(values[2]);
+    ex_cSpin = static_cast<signed char>(values[3]);
+    ex_cGrid = static_cast<signed char>(values[4]);
+    ex_cPlayType = static_cast<signed char>(values[5]);
+    return true;
 }
 
 int languageIndexForCode(const std::string& code) {

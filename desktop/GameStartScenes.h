@@ -8,8 +8,13 @@
 
 namespace desktop {
 
-// Registers "logo", "title", "gdpr", "agree" and "more" in the scene catalogue.
+// Registers "logo", "title", "gdpr", "agree", "more" and "game" in the scene catalogue.
 void registerGameStartScenes();
+
+// Stores the puzzle chosen by --picture, --level, --shape, --spin, --grid and --play-type
+// (defaults: picture 101, level 0, shape 0, spin 0, grid 0, single play) in the globals the game
+// scene reads; false, with one log line naming the option, for a value out of range.
+bool applyGameChoice(const Options& options);
 
 // The game's language index for a host language code ("ko", "zh_TW", "en_US", ...): matched on
 // its first two letters, "zh" traditional only with "TW" after the separator; English otherwise.

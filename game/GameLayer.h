@@ -1,0 +1,255 @@
+#pragma once
+// The puzzle scene: the board with its outline guide, the top bar with the clock, the hint count
+// and the preview, hint and pause buttons, the pieces (cut from the picture along the piece
+// mask, shown at home, then dropped, shuffled and dealt into the tray), the tray's scroll
+// indicator and the popups, all built hidden when the scene is created. The source is split by
+// concern: GameLayer.cpp (fields, build, per-frame update, listeners), GameLayerDeal.cpp
+// (cutting and the deal), GameLayerPopups.cpp (popup contents, opening and closing) and
+// GameLayerTray.cpp (the tray's scroll indicator).
+//
+// Fields keep the names the rest of the puzzle code uses; they are public so that the scene's
+// handlers, its tests and the driver read one model.
+
+#include "engine/actions/Animation.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
+#include "engine/input/EventListener.h"
+#include "engine/input/KeyCode.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Menu.h"
+#include "engine/ui/MenuItem.h"
+#include "engine/ui/ProgressBar.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Camera;
+class Scene;
+class Touch;
+}  // namespace engine
+
+class UIXScrollView;
+
+class GameLayer : public engine::Layer {
+public:
+    using SpritePtr = engine::RefPtr<engine::Sprite>;
+
+    // Button tags of the top bar (cb_GameMainBtn_touched).
+    enum MainButton { kPreviewButton = 0, kHintButton = 1, kPauseButton = 2 };
+    // Button tags of the popups.
+    enum PopupButton {
+        kYesButton = 0,
+        kNoButton = 1,
+        kOkButton = 2,
+        kSoundOffButton = 9,
+        kSoundOnButton = 10,
+        kMenuButton = 14,
+        kQuitButton = 14,
+        kRetryButton = 15,
+        kRestartButton = 15,
+        kContinueButton = 16,
+        kNextButton = 17,
+        kBuyButton = 22,
+    };
+    // Popup identifiers kept in ex_cPopup.
+    enum PopupId {
+        kReviewPopup = 5,
+        kHintBuyPopup = 12,
+        kNoRubyPopup = 15,
+        kPausePopup = 16,
+        kResultPopup = 17,
+        kLeavePopup = 18,
+        kMatchErrorPopup = 19
+    };
+    // Tag of the whole picture (removed by tag before an online rematch).
+    static constexpr int kFullPictureTag = 3;
+    // Tags inside the popups.
+    static constexpr int kRubyBackgroundTag = 0;
+    static constexpr int kMessageLabelTag = 1;
+    static constexpr int kChallengeRewardTag = 2;
+    // Z-orders of the scene.
+    static constexpr int kPieceZ = 10;
+    static constexpr int kTutorialZ = 410;
+    static constexpr int kEffectZ = 32002;
+    static constexpr int kPopupZ = 32003;
+
+    // A scene holding a built GameLayer (an empty scene when the build fails).
+    static engine::Scene* scene();
+    GameLayer();
+    ~GameLayer() override;
+    // The build: backgrounds, status row, buttons, digits, ring, hint effect, popups, pieces,
+    // dimmer, listeners, the update and the music. False only when the layer cannot start.
+    bool init() override;
+    const char* typeName() const override { return "GameLayer"; }
+
+    // --- every frame ---------------------------------------------------------------------------
+    // The deal, the return from the background, the play-time clock and its analytics event.
+    void update(float dt) override;
+    void view_gametime();
+    void view_hintNumber();
+
+    // --- cutting and the deal (GameLayerDeal.cpp) ----------------------------------------------
+    // Cuts the picture along the piece mask into sprites placed at their home positions and
+    // draws the drop order; a picture that cannot be cut is refused and no piece is made.
+    void make_piece();
+    // Starts dropping the pieces (after 0.5 s of waiting or at the first touch).
+    void deal_start();
+    // Drops this frame's pieces; true when the last one has dropped.
+    bool deal_drop();
+    // Every piece has dropped to the tray line: fade them all out.
+    void cb_piecedrop_done();
+    // Scale, maybe turn, shuffle and place the pieces in the tray, and fade them in.
+    void cb_piecefadeout_done();
+    // The tray is full: input on, the tutorial or the menus.
+    void cb_piecefadein_done();
+    // The finger tutorial of the first games.
+    void tutorial_prepare(engine::Sprite* piece);
+    void tutorial_start();
+    void tutorial_end();
+    void cb_fingermove_done_1();
+    void cb_fingermove_done_2();
+    void cb_fingermove_done_3();
+
+    // --- the tray's scroll indicator (GameLayerTray.cpp) ---------------------------------------
+    // Sizes the indicator for the new trayContentWidth at offset 0 (creating it the first time)
+    // and leaves it disabled until the deal ends.
+    void tray_indicator_setup();
+    // Switches the indicator on or off, when there is one.
+    void tray_indicator_enable(bool on);
+
+    // --- buttons, popups, keys and touches -----------------------------------------------------
+    void cb_GameMainBtn_touched(engine::Ref* sender);
+    void cb_GmaePopup1Btn_touched(engine::Ref* sender);
+    void cb_GamePopup2Btn_touched(engine::Ref* sender);
+    void cb_GamePopup3Btn_touched(engine::Ref* sender);
+    void cb_GamePausePopupBtn_touched(engine::Ref* sender);
+    // Opens a popup: its id in ex_cPopup, the dimmer shown, the game frozen (outside online
+    // matches), menus and touches off.
+    void popup_visible(engine::Sprite* popup, signed char id);
+    // Closes a popup and reverses popup_visible.
+    void popup_invisible(engine::Sprite* popup);
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    void onKeyReleased(engine::KeyCode key, engine::Event* event);
+
+    // --- geometry --------------------------------------------------------------------------------
+    engine::Size visibleSize;
+    engine::Vec2 visibleOrigin;
+
+    // --- pieces and the deal ---------------------------------------------------------------------
+    std::vector<SpritePtr> pieces;  // by piece index, from make_piece until the tray is filled
+    int maxPieceWidth = 0;
+    SpritePtr fullPicture;  // the whole picture, tag 3, z 32003
+    std::vector<int16_t> dealOrder;
+    int dealIndex = 0;
+    int dealPerFrame = 1;
+    bool started = false;
+    bool dealing = false;
+    float startDelay = 0;
+    float trayGap = 20;
+    float trayScale = 1;
+    std::vector<SpritePtr> trayPieces;   // the tray, left to right
+    std::vector<SpritePtr> boardPieces;  // pieces on the board, in the order they left the tray
+    float trayContentWidth = 0;
+    float scrollX = 0;
+    UIXScrollView* trayScrollBar = nullptr;  // a child of the layer from the first deal on
+    int topZOrder = 10;
+
+    // --- piece handling --------------------------------------------------------------------------
+    SpritePtr selectedPiece;
+    engine::Size selectedSize;
+    bool draggingPiece = false;
+    bool fromTray = false;
+    bool trayTouched = false;
+    bool rotating = false;
+    float rotateStartAngle = 0;
+    float spinStartRotation = 0;
+    float pieceStartRotation = 0;
+    engine::Vec2 touchStart;
+    engine::Vec2 touchCurrent;
+    SpritePtr spinHandle;
+    engine::Rect trayRect;
+
+    // --- tray scrolling --------------------------------------------------------------------------
+    float leftBoundary = 0, rightBoundary = 0, topBoundary = 0, bottomBoundary = 0;
+    engine::Vec2 outOfBoundary;
+    bool outOfBoundaryDirty = true;
+    const engine::Camera* trayTouchCamera = nullptr;
+    std::deque<engine::Vec2> moveDeltas;
+    std::deque<float> moveTimes;
+    int64_t lastMoveTime = 0;
+    bool autoScrolling = false;
+    bool autoScrollAttenuate = true;
+    engine::Vec2 autoScrollStart, autoScrollDelta;
+    float autoScrollTotalTime = 0, autoScrollElapsed = 0;
+    bool autoScrollOutside = false;
+    bool autoScrollBraking = false;
+    engine::Vec2 brakingStart;
+
+    // --- clock, hints, preview, tutorial ---------------------------------------------------------
+    float gameTime = 0;
+    float playReportTimer = 0;
+    std::vector<SpritePtr> timeDigits;  // 4: mm:ss
+    std::vector<SpritePtr> hintDigits;  // 2
+    float timeDigitX = 0;
+    float hintDigitX = 0;
+    SpritePtr hintEffect;
+    engine::RefPtr<engine::Animation> hintAnimation;
+    bool hintBlocked = false;
+    SpritePtr tutorialFinger, tutorialGhost;
+    engine::Vec2 tutorialTarget;
+    float tutorialLift = 0;
+
+    // --- menus, listeners, popups ----------------------------------------------------------------
+    engine::RefPtr<engine::Menu> mainMenu;     // hint and pause
+    engine::RefPtr<engine::Menu> previewMenu;  // preview
+    engine::RefPtr<engine::KeyListener> keyListener;
+    engine::RefPtr<engine::TouchListener> touchListener;
+    SpritePtr dimmer;
+    SpritePtr pausePopup, resultPopup, hintBuyPopup, messagePopup;
+    engine::RefPtr<engine::MenuItem> soundOnItem, soundOffItem;
+    std::vector<SpritePtr> resultTimeDigits;  // 4: mm:ss of the clear
+    std::vector<SpritePtr> bestTimeDigits;    // 4: mm:ss of the best challenge time
+    std::vector<SpritePtr> rubyDigits;        // 6: the player's rubies in the hint purchase popup
+    float resultDigitX = 0;
+    SpritePtr resultStar, spinStar, gridStar;
+    bool leaving = false;
+    bool returnToTitle = true;
+
+    // --- online match ----------------------------------------------------------------------------
+    bool matchRunning = false;
+    signed char playerWon = 0;
+    float idleTime = 0;
+    signed char newRecord = 0;
+    signed char blinkTicks = 0;
+    SpritePtr gaugeBars[2], gaugeEnds[2], gaugeHeads[2], playerFlags[2];
+    SpritePtr newRecordMark;
+    engine::RefPtr<engine::Label> matchLabel;
+    engine::RefPtr<engine::ProgressBar> matchProgress;
+    engine::RefPtr<engine::MenuItem> matchItems[3];
+
+private:
+    // Build steps.
+    void build_status_row();
+    void build_buttons();
+    void build_digits();
+    void build_hint_effect();
+    void build_popups();
+    void build_pause_popup();
+    void build_result_popup();
+    void build_hint_buy_popup();
+    void build_message_popup();
+    void build_listeners();
+    // The picture file of ex_nSelectIdx: a built-in asset or an imported photo.
+    std::string picture_file() const;
+    // A digit sprite on a strip frame showing cell `cell` of `cellW` x `cellH` cells from x0.
+    SpritePtr digit_sprite(const std::string& frame, float x0, int cell, float cellW, float cellH);
+    // The tray line's y.
+    float tray_line_y() const;
+};

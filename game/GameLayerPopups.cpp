@@ -1,0 +1,364 @@
+// The puzzle scene's popups: built once, hidden, with the scene (pause, result, hint purchase
+// and message), and the two functions that open and close one of them.
+
+#include "game/GameLayer.h"
+
+#include "app/GameGlobals.h"
+#include "app/Sound.h"
+#include "bridge/HostCalls.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/ui/NineSliceSprite.h"
+
+#include <string>
+
+namespace {
+
+const engine::Color4B kInk{45, 38, 56, 255};
+constexpr float kButtonW = 340;
+constexpr float kButtonH = 68;
+constexpr float kSmallButtonW = 180;
+constexpr float kSmallButtonH = 76;
+
+// A popup board from the popup sheet or an image file, centred on the screen and hidden.
+engine::Sprite* popupBoard(engine::Sprite* board, engine::Vec2 centre) {
+    board->setPosition(centre);
+    board->setVisible(false);
+    return board;
+}
+
+// One face of a labelled button: a round plate stretched to w x h with white text on it.
+engine::Node* labelFace(const std::string& plate, const std::string& text, float w, float h, engine::Color3B tint) {
+    // The plates are 82..100 points with rounded corners of about a third of their size.
+    engine::NineSliceSprite* face = engine::NineSliceSprite::create(plate, engine::Rect(0, 0, 0, 0));
+    face->setContentSize({w, h});
+    face->setColor(tint);
+    engine::Label* label = engine::Label::createWithSystemFont(text, "Arial-Bold", h * 0.44f);
+    label->setTextColor({255, 255, 255, 255});
+    // The plate's lip is at its bottom, so its face centre lies a little above the middle.
+    label->setPosition(w / 2, h / 2 + 3);
+    face->addChild(label);
+    return face;
+}
+
+// A button of plate and text with a greyed pressed face.
+engine::MenuItem* labelButton(const std::string& plate, const std::string& text, float w, float h, int tag,
+                              engine::MenuItem::Callback callback) {
+    engine::MenuItem* item = engine::MenuItem::create(labelFace(plate, text, w, h, {255, 255, 255}),
+                                                      labelFace(plate, text, w, h, engine::MenuItem::kPressedGrey),
+                                                      nullptr, std::move(callback));
+    item->setTag(tag);
+    return item;
+}
+
+engine::MenuItem* frameButton(const std::string& frame, int tag, engine::MenuItem::Callback callback) {
+    engine::MenuItem* item =
+        engine::MenuItem::createWithFrame(frame, engine::MenuItem::kPressedGrey, std::move(callback));
+    item->setTag(tag);
+    return item;
+}
+
+engine::MenuItem* imageButton(const std::string& normal, const std::string& pressed, int tag,
+                              engine::MenuItem::Callback callback) {
+    engine::MenuItem* item = engine::MenuItem::createWithImages(normal, pressed, "", std::move(callback));
+    item->setTag(tag);
+    return item;
+}
+
+engine::Menu* menuOf(const std::vector<engine::MenuItem*>& items) {
+    engine::Menu* menu = engine::Menu::create(items);
+    menu->setPosition(0, 0);
+    return menu;
+}
+
+// The title ribbon of a piece level, as the selection scene's popups show it.
+const char* levelTitle(int level) {
+    static const char* const kTitles[4] = {"popup/9piece.webp", "popup/25piece.webp", "popup/100piece.webp",
+                                           "popup/225piece.webp"};
+    return kTitles[level >= 0 && level < 4 ? level : 0];
+}
+
+// The first, filled star of the three-star rating: the stamp of the result popup.
+engine::Sprite* starStamp() {
+    engine::Sprite* star = engine::Sprite::create("select/selectstar_3.webp");
+    star->setTextureRect(engine::Rect(2, 2, 38, 38));
+    star->setScale(4.0f);
+    return star;
+}
+
+// A ruby with its count, as the result popup shows a bonus still to be earned.
+void addRubyMark(engine::Node* popup, engine::Vec2 at, const std::string& text) {
+    engine::Sprite* ruby = engine::Sprite::create("popup/ruby_0.webp");
+    ruby->setPosition(at.x - 18, at.y);
+    popup->addChild(ruby, 2);
+    engine::Label* label = engine::Label::createWithTTF(text, "fonts/arial.ttf", 26);
+    label->setTextColor(kInk);
+    label->setPosition(at.x + 20, at.y);
+    popup->addChild(label, 2);
+}
+
+}  // namespace
+
+void GameLayer::build_popups() {
+    // The whole picture exists before the pieces so that the result popup can show a copy.
+    fullPicture = engine::Sprite::create(picture_file());
+    build_pause_popup();
+    build_result_popup();
+    build_hint_buy_popup();
+    build_message_popup();
+}
+
+void GameLayer::build_pause_popup() {
+    const engine::Vec2 centre(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height / 2);
+    pausePopup = popupBoard(engine::Sprite::create("popup/setupbg2.webp"), centre);
+    addChild(pausePopup.get(), kPopupZ);
+    const engine::Size size = pausePopup->contentSize();
+    auto touched = [this](engine::MenuItem* item) { cb_GamePausePopupBtn_touched(item); };
+
+    soundOnItem = imageButton("common/soundon_0.webp", "common/soundon_1.webp", kSoundOffButton, touched);
+    soundOffItem = imageButton("common/soundoff_0.webp", "common/soundoff_1.webp", kSoundOnButton, touched);
+    for (engine::MenuItem* item : {soundOnItem.get(), soundOffItem.get()}) item->setPosition(size.width / 2, 452);
+    soundOnItem->setVisible(isSoundOn());
+    soundOffItem->setVisible(!isSoundOn());
+
+    engine::MenuItem* quit = labelButton("common/topbar_0.webp", "Quit", kButtonW, kButtonH, kQuitButton, touched);
+    quit->setPosition(size.width / 2, 352);
+    engine::MenuItem* restart =
+        labelButton("common/topbar_0.webp", "Restart", kButtonW, kButtonH, kRestartButton, touched);
+    restart->setPosition(size.width / 2, 252);
+    engine::MenuItem* resume =
+        labelButton("common/topbar_2.webp", "Continue", kButtonW, kButtonH + 12, kContinueButton, touched);
+    resume->setPosition(size.width / 2, 120);
+    pausePopup->addChild(menuOf({soundOnItem.get(), soundOffItem.get(), quit, restart, resume}), 1);
+}
+
+void GameLayer::build_result_popup() {
+    const engine::Vec2 centre(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height / 2);
+    resultPopup = popupBoard(engine::Sprite::createWithSpriteFrameName("popupbg_1.webp"), centre);
+    addChild(resultPopup.get(), kPopupZ);
+    const engine::Size size = resultPopup->contentSize();
+    const float mid = size.width / 2;
+
+    engine::Sprite* title = engine::Sprite::create(levelTitle(ex_cPicCount));
+    title->setPosition(mid, size.height - 75);
+    resultPopup->addChild(title, 1);
+    engine::Sprite* glow = engine::Sprite::create("popup/picturebg.webp");
+    glow->setPosition(mid, size.height / 2 + 110);
+    resultPopup->addChild(glow, 0);
+    engine::Sprite* copy = engine::Sprite::createWithTexture(fullPicture->texture());
+    copy->setScale(0.5f);
+    copy->setPosition(mid, size.height / 2 + 110);
+    resultPopup->addChild(copy, 1);
+
+    // The clear time: the colon and four digits of the result strip.
+    if (ex_cPlayType == 0) {
+        engine::Sprite* plate = engine::Sprite::create("ingame/timebg.webp");
+        plate->setPosition(mid + 70, 200);
+        resultPopup->addChild(plate, 1);
+    }
+    SpritePtr colon = digit_sprite("resultnum.webp", resultDigitX, 10, 17, 25);
+    colon->setPosition(mid + 80, 200);
+    resultPopup->addChild(colon.get(), 2);
+    resultTimeDigits.clear();
+    for (float x : {46.0f, 63.0f, 97.0f, 114.0f}) {
+        SpritePtr d = digit_sprite("resultnum.webp", resultDigitX, 0, 17, 25);
+        d->setPosition(mid + x, 200);
+        resultPopup->addChild(d.get(), 2);
+        resultTimeDigits.push_back(d);
+    }
+
+    auto touched = [this](engine::MenuItem* item) { cb_GmaePopup1Btn_touched(item); };
+    const int record = starRecordOfPicture(ex_nSelectIdx);
+    const int bonus = record >= 0 && record < kStarRecords ? ex_cGameRubyInfo[record * 4 + ex_cPicCount] : 0;
+    if (ex_cPlayType == 0) {
+        // Three boxes the stars are stamped into: the clear, the rotation and the missing guide.
+        const float boxY = 330;
+        const char* captions[3] = {"Clear", "Rotation", "No Guide"};
+        for (int i = 0; i < 3; ++i) {
+            const float x = mid + (i - 1) * 180.0f;
+            engine::Sprite* box = engine::Sprite::create("popup/popup1/box.webp");
+            box->setPosition(x, boxY);
+            resultPopup->addChild(box, 1);
+            engine::Label* caption = engine::Label::createWithTTF(captions[i], "fonts/arial.ttf", 24);
+            caption->setTextColor(kInk);
+            caption->setPosition(x, boxY + 68);
+            resultPopup->addChild(caption, 1);
+        }
+        resultStar = starStamp();
+        resultStar->setPosition(mid - 180 - 100, boxY + 100);
+        resultPopup->addChild(resultStar.get(), 3);
+        if ((bonus & 1) == 0) addRubyMark(resultPopup.get(), {mid - 180, boxY - 72}, "+1");
+        if (ex_cSpin == 1) {
+            spinStar = starStamp();
+            spinStar->setPosition(mid, boxY + 100);
+            resultPopup->addChild(spinStar.get(), 3);
+            if ((bonus & 2) == 0) addRubyMark(resultPopup.get(), {mid, boxY - 72}, "+2");
+        }
+        if (ex_cGrid == 1) {
+            gridStar = starStamp();
+            gridStar->setPosition(mid + 180 + 100, boxY + 100);
+            resultPopup->addChild(gridStar.get(), 3);
+            if ((bonus & 4) == 0) addRubyMark(resultPopup.get(), {mid + 180, boxY - 72}, "+2");
+        }
+        engine::MenuItem* menu =
+            labelButton("common/topbar_0.webp", "Menu", kSmallButtonW, kSmallButtonH, kMenuButton, touched);
+        menu->setPosition(mid - 200, 80);
+        engine::MenuItem* retry =
+            labelButton("common/topbar_0.webp", "Retry", kSmallButtonW, kSmallButtonH, kRetryButton, touched);
+        retry->setPosition(mid, 80);
+        engine::MenuItem* next =
+            labelButton("common/topbar_2.webp", "Next", kSmallButtonW, kSmallButtonH, kNextButton, touched);
+        next->setPosition(mid + 200, 80);
+        resultPopup->addChild(menuOf({menu, retry, next}), 4);
+    } else {
+        // Challenge: the time, the best challenge time and the notice of the time bonus.
+        if (ex_nChallengeBestTime > 2999) {
+            engine::Sprite* notice = engine::Sprite::create("popup/popup1/reward.webp");
+            notice->setPosition(mid, 300);
+            resultPopup->addChild(notice, 1, kChallengeRewardTag);
+        }
+        engine::Sprite* best = engine::Sprite::create("popup/best.webp");
+        best->setPosition(mid - 40, 130);
+        resultPopup->addChild(best, 1);
+        SpritePtr bestColon = digit_sprite("resultnum.webp", resultDigitX, 10, 17, 25);
+        bestColon->setPosition(mid + 80, 130);
+        resultPopup->addChild(bestColon.get(), 2);
+        bestTimeDigits.clear();
+        for (float x : {46.0f, 63.0f, 97.0f, 114.0f}) {
+            SpritePtr d = digit_sprite("resultnum.webp", resultDigitX, 0, 17, 25);
+            d->setPosition(mid + x, 130);
+            resultPopup->addChild(d.get(), 2);
+            bestTimeDigits.push_back(d);
+        }
+        engine::MenuItem* menu =
+            labelButton("common/topbar_0.webp", "Menu", kSmallButtonW, kSmallButtonH, kMenuButton, touched);
+        menu->setPosition(mid - 110, 58);
+        engine::MenuItem* retry =
+            labelButton("common/topbar_2.webp", "Retry", kSmallButtonW, kSmallButtonH, kRetryButton, touched);
+        retry->setPosition(mid + 110, 58);
+        resultPopup->addChild(menuOf({menu, retry}), 4);
+    }
+}
+
+void GameLayer::build_hint_buy_popup() {
+    const engine::Vec2 centre(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height / 2);
+    hintBuyPopup = popupBoard(engine::Sprite::createWithSpriteFrameName("popupbg_3.webp"), centre);
+    addChild(hintBuyPopup.get(), kPopupZ);
+    const engine::Size size = hintBuyPopup->contentSize();
+    const float mid = size.width / 2;
+
+    // The player's rubies on the bar in the header, right-aligned in six digit places.
+    engine::Sprite* bar = engine::Sprite::createWithSpriteFrameName("rubybar.webp");
+    bar->setPosition(mid, size.height - 41);
+    hintBuyPopup->addChild(bar, 1);
+    rubyDigits.clear();
+    for (int i = 0; i < 6; ++i) {
+        SpritePtr d = digit_sprite("timenum.webp", timeDigitX, 0, 16, 21);
+        d->setPosition(mid + 80 - 16.0f * (5 - i), size.height - 41);
+        hintBuyPopup->addChild(d.get(), 2);
+        rubyDigits.push_back(d);
+    }
+
+    engine::Label* label =
+        engine::Label::createWithSystemFont(langText(6), "Arial", 28, {size.width - 80, 0}, engine::TextAlign::Center);
+    label->setTextColor(kInk);
+    label->setPosition(mid, size.height - 140);
+    hintBuyPopup->addChild(label, 1, 14);
+
+    // Ten hints: the hint picture with "x10" in the large digits.
+    engine::Sprite* hint = engine::Sprite::create("popup/popup3/hintbuy.webp");
+    hint->setPosition(mid - 50, size.height / 2 - 10);
+    hintBuyPopup->addChild(hint, 1, 5);
+    float amountX = 0;
+    if (engine::SpriteFrame* frame = engine::SpriteFrameCache::instance().spriteFrameByName("buynum.webp"))
+        amountX = frame->rect().origin.x;
+    const int amount[3] = {11, 1, 0};
+    for (int i = 0; i < 3; ++i) {
+        SpritePtr d = digit_sprite("buynum.webp", amountX, amount[i], 34, 42);
+        d->setPosition(mid + 10 + 34.0f * i, size.height / 2 - 60);
+        hintBuyPopup->addChild(d.get(), 2);
+    }
+
+    engine::Sprite* line = engine::Sprite::createWithSpriteFrameName("line.webp");
+    line->setPosition(mid, 160);
+    hintBuyPopup->addChild(line, 1);
+
+    auto touched = [this](engine::MenuItem* item) { cb_GamePopup2Btn_touched(item); };
+    engine::MenuItem* buy = frameButton("btn.webp", kBuyButton, touched);
+    buy->setPosition(mid, 80);
+    engine::MenuItem* close = frameButton("btn_x.webp", kNoButton, touched);
+    close->setPosition(size.width - 20, size.height - 20);
+    hintBuyPopup->addChild(menuOf({buy, close}), 3);
+    // The price on the buy button: a ruby and 20.
+    engine::Sprite* ruby = engine::Sprite::create("popup/ruby_0.webp");
+    ruby->setPosition(mid - 40, 84);
+    hintBuyPopup->addChild(ruby, 4, 8);
+    const int price[2] = {2, 0};
+    for (int i = 0; i < 2; ++i) {
+        SpritePtr d = digit_sprite("timenum.webp", timeDigitX, price[i], 16, 21);
+        d->setPosition(mid + 16.0f * i, 84);
+        hintBuyPopup->addChild(d.get(), 4);
+    }
+}
+
+void GameLayer::build_message_popup() {
+    const engine::Vec2 centre(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height / 2 - 20);
+    messagePopup = popupBoard(engine::Sprite::createWithSpriteFrameName("popupbg_4.webp"), centre);
+    addChild(messagePopup.get(), kPopupZ);
+    const engine::Size size = messagePopup->contentSize();
+
+    engine::Sprite* rubies = engine::Sprite::create("popup/popup4/rubybg_1.webp");
+    rubies->setPosition(size.width / 2, size.height - 100);
+    rubies->setVisible(false);
+    messagePopup->addChild(rubies, 1, kRubyBackgroundTag);
+    engine::Label* label =
+        engine::Label::createWithSystemFont("", "Arial", 28, {size.width - 80, 0}, engine::TextAlign::Center);
+    label->setTextColor(kInk);
+    label->setPosition(size.width / 2, size.height / 2 + 50);
+    messagePopup->addChild(label, 1, kMessageLabelTag);
+
+    auto touched = [this](engine::MenuItem* item) { cb_GamePopup3Btn_touched(item); };
+    engine::MenuItem* yes = frameButton("yes.webp", kYesButton, touched);
+    yes->setPosition(size.width / 2 + 150, 70);
+    engine::MenuItem* no = frameButton("no.webp", kNoButton, touched);
+    no->setPosition(size.width / 2 - 150, 70);
+    messagePopup->addChild(menuOf({yes, no}), 2);
+}
+
+void GameLayer::popup_visible(engine::Sprite* popup, signed char id) {
+    if (!popup) return;
+    ex_cPopup = id;
+    popup->setVisible(true);
+    if (dimmer) dimmer->setVisible(true);
+    // Outside online matches an open popup freezes the game and its clock.
+    if (ex_cPlayType != 2) unscheduleUpdate();
+    if (mainMenu) mainMenu->setEnabled(false);
+    if (previewMenu) previewMenu->setEnabled(false);
+    if (touchListener) touchListener->setEnabled(false);
+    if (id == kResultPopup) {
+        // FIXME: the result display (times, stamps, online marks) is not built yet.
+    } else if (id == kLeavePopup) {
+        playEffect("snd/popup.ogg");
+        // FIXME: the online leave confirmation is not built yet.
+        if (ex_cPlayType != 2) doMiddleAdOn();
+    } else {
+        playEffect("snd/popup.ogg");
+    }
+}
+
+void GameLayer::popup_invisible(engine::Sprite* popup) {
+    if (ex_cPopup == kLeavePopup && ex_cPlayType != 2) doMiddleAdOff();
+    ex_cPopup = 0;
+    if (popup) popup->setVisible(false);
+    if (dimmer) dimmer->setVisible(false);
+    if (ex_cPlayType != 2) scheduleUpdate();
+    if (mainMenu) mainMenu->setEnabled(true);
+    if (previewMenu) previewMenu->setEnabled(true);
+    if (touchListener) touchListener->setEnabled(true);
+}
+
+// FIXME: the popups' buttons are not built yet; they do nothing.
+void GameLayer::cb_GmaePopup1Btn_touched(engine::Ref* /*sender*/) {}
+void GameLayer::cb_GamePopup2Btn_touched(engine::Ref* /*sender*/) {}
+void GameLayer::cb_GamePopup3Btn_touched(engine::Ref* /*sender*/) {}
+void GameLayer::cb_GamePausePopupBtn_touched(engine::Ref* /*sender*/) {}

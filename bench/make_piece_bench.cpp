@@ -1,6 +1,7 @@
 // Cutting a picture into its pieces (GameLayer::make_piece: both decodes, the cut, one texture
 // and sprite a piece) at each level, against the floor of decoding the picture and its mask in
-// the same run. The run ends with one ratio line a level: make_piece / decode floor.
+// the same run. The run ends with one ratio line a level: make_piece / decode floor (of the
+// medians when run with --benchmark_repetitions).
 
 #include "BuildInfo.h"
 #include "app/GameGlobals.h"
@@ -86,8 +87,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (int level = 0; level < 4; ++level) {
         const std::string arg = "/" + std::to_string(level);
-        const auto floor = reporter.times.find("BM_DecodePictureAndMask" + arg);
-        const auto cut = reporter.times.find("BM_MakePiece" + arg);
+        const bool medians = reporter.times.count("BM_MakePiece" + arg + "_median") > 0;
+        const std::string suffix = arg + (medians ? "_median" : "");
+        const auto floor = reporter.times.find("BM_DecodePictureAndMask" + suffix);
+        const auto cut = reporter.times.find("BM_MakePiece" + suffix);
         if (floor == reporter.times.end() || cut == reporter.times.end() || floor->second <= 0) continue;
         std::printf("level %d (%d pieces): make_piece / decode floor = %.2f\n", level,
                     g_cPicRowCol[level] * g_cPicRowCol[level], cut->second / floor->second);

@@ -16,6 +16,7 @@ struct Options {
     int picture = -1, level = -1, shape = -1, spin = -1, grid = -1, playType = -1;
     std::string script;        // file, "-" for standard input, empty = none
     std::string hostLog;       // file that receives every outbound host call
+    std::string photos;        // folder of images the desktop host's gallery and camera hand out
     std::string screenshots = "out";
 };
 

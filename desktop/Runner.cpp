@@ -1,6 +1,7 @@
 #include "desktop/Runner.h"
 
 #include "BuildInfo.h"
+#include "desktop/OverlayRenderer.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
@@ -109,7 +110,10 @@ bool Runner::start(engine::Application& app) {
         SDL_GetWindowSize(m_window->sdlWindow(), &w, &h);
         engine::SceneManager::instance().setFrameSize({static_cast<float>(w), static_cast<float>(h)});
     }
-    engine::SceneManager::instance().setRenderer(m_renderer);
+    // The scene draws through the overlay renderer, which adds the host's overlay on top.
+    m_overlayRenderer = std::make_unique<OverlayRenderer>(*m_renderer);
+    m_overlayRenderer->setOverlay(m_overlay);
+    engine::SceneManager::instance().setRenderer(m_overlayRenderer.get());
     engine::SceneManager::instance().setDesignResolution(kDesign, engine::ResolutionPolicy::ExactFit);
     engine::SceneManager::instance().setEndHook([this] { m_quit = true; });
 
@@ -125,6 +129,11 @@ bool Runner::start(engine::Application& app) {
     return true;
 }
 
+void Runner::setOverlay(std::function<void(engine::Renderer&)> draw) {
+    m_overlay = std::move(draw);
+    if (m_overlayRenderer) m_overlayRenderer->setOverlay(m_overlay);
+}
+
 void Runner::stepOneFrame() {
     const double dt = frameSeconds();
     if (m_options.headless) {
@@ -137,6 +146,7 @@ void Runner::stepOneFrame() {
         m_lastTicks = SDL_GetTicks64();
         handleEvents();
     }
+    if (m_frameHook) m_frameHook();
     engine::SceneManager::instance().stepFrame(static_cast<float>(dt));
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/input/Touch.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,8 @@ class TtfFontRasterizer;
 }  // namespace engine
 
 namespace desktop {
+
+class OverlayRenderer;
 
 class Runner {
 public:
@@ -53,6 +56,12 @@ public:
     // Writes the current frame as PNG; false with a message in `error`.
     bool screenshot(const std::string& name, std::string& error);
 
+    // Called at the start of every frame before the engine steps, also while the app is in the
+    // background (the desktop host's timed deliveries run here).
+    void setFrameHook(std::function<void()> hook) { m_frameHook = std::move(hook); }
+    // Draws over every frame after the running scene (the desktop host's ads and toasts).
+    void setOverlay(std::function<void(engine::Renderer&)> draw);
+
     const Options& options() const { return m_options; }
     bool headless() const { return m_options.headless; }
     double frameSeconds() const { return 1.0 / 60.0; }
@@ -67,6 +76,9 @@ private:
     std::unique_ptr<engine::SdlWindow> m_window;
     std::unique_ptr<engine::TtfFontRasterizer> m_fonts;
     engine::Renderer* m_renderer = nullptr;
+    std::unique_ptr<OverlayRenderer> m_overlayRenderer;
+    std::function<void(engine::Renderer&)> m_overlay;
+    std::function<void()> m_frameHook;
     engine::RefPtr<engine::Touch> m_touch;
     bool m_background = false;
     bool m_quit = false;

@@ -2,9 +2,11 @@
 // game and, with --script, drives it with commands from a file or standard input.
 
 #include "app/GameApp.h"
+#include "desktop/DesktopHost.h"
 #include "desktop/Driver.h"
 #include "desktop/GameDriverCommands.h"
 #include "desktop/GameStartScenes.h"
+#include "desktop/HostDriverCommands.h"
 #include "desktop/Options.h"
 #include "desktop/Runner.h"
 #include "desktop/SceneCatalog.h"
@@ -41,9 +43,14 @@ int main(int argc, char** argv) {
         }
     }
 
-    // The host reports the device language before the game launches.
-    desktop::applyHostLanguage(options);
     desktop::Runner runner(options);
+    // No Java VM loaded this library, so the desktop host is the host. It is made after the runner
+    // so that its overlay lets go of its textures before the engine shuts down, and it reports
+    // the device's language, country and version before the game launches.
+    desktop::DesktopHost host(options);
+    host.start();
+    runner.setFrameHook([&host] { host.pump(); });
+    runner.setOverlay([&host](engine::Renderer& renderer) { host.drawOverlay(renderer); });
     GameApp app;  // after the runner, so the game lets go of its sheets before the engine shuts down
     if (!runner.start(app)) return 1;
 
@@ -61,6 +68,7 @@ int main(int argc, char** argv) {
     if (options.script.empty()) return runner.runWindowLoop();
     desktop::Driver driver(runner);
     desktop::addGameDriverCommands(driver);
+    desktop::addHostDriverCommands(driver, host);
     const int status = options.script == "-" ? driver.run(std::cin, true) : driver.run(scriptFile, false);
     return status;
 }

@@ -3,6 +3,7 @@
 #include "app/GameGlobals.h"
 #include "app/LayerScene.h"
 #include "app/Sound.h"
+#include "game/GameLayer.h"
 #include "engine/core/SceneManager.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/Label.h"
@@ -51,5 +52,8 @@ void TitleLayer::cb_play_touched() {
     ex_cPicType = static_cast<signed char>(std::rand() % 3);
     ex_cSpin = 0;
     ex_cGrid = 0;
-    m_notice->setString("Picture 101, 9 pieces:\nthe puzzle scene comes next");
+    m_notice->setString("Picture 101, 9 pieces");
+    // Hand over once this call-back has finished, as every scene change does.
+    scheduleOnce([](float) { engine::SceneManager::instance().replaceScene(GameLayer::scene()); }, 0.1f,
+                 "start_game");
 }

@@ -1,7 +1,6 @@
 #pragma once
 // FIXME: stand-in for the title scene until it is built: the title background and tune and one
-// "Play" button that chooses picture 101 with 9 pieces for a single game. The puzzle scene does
-// not exist yet, so the button sets the choice and says so in a label instead of starting it.
+// "Play" button that chooses picture 101 with 9 pieces for a single game and starts the puzzle.
 
 #include "engine/nodes/Layer.h"
 

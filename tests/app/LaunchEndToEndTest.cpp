@@ -41,8 +41,8 @@ TEST(LaunchEndToEnd, FirstStartShowsTheLogoThenTheTitleAndTheNextDayCountsAgain)
     Dir dir("days");
     const auto first = runGame(
         dir.path, "--now 2026-03-05T10:00:00 --lang en_US",
-        {"globals", "tree", "wait 0.9", "tree", "wait 0.15", "tree", "tap 360 540", "frames 1", "globals", "tree"});
-    ASSERT_EQ(first.size(), 10u);
+        {"globals", "tree", "wait 0.9", "tree", "wait 0.15", "tree", "tap 360 540", "frames 1", "globals", "tree", "wait 0.2", "tree"});
+    ASSERT_EQ(first.size(), 12u);
     const Json::Value g = parse(first[0]);
     EXPECT_EQ(g["ex_cInfo"].asString(), "0001000100000000000000013236303330350000");
     EXPECT_EQ(g["ex_cAttendance"].asInt(), 1);
@@ -76,7 +76,9 @@ TEST(LaunchEndToEnd, FirstStartShowsTheLogoThenTheTitleAndTheNextDayCountsAgain)
     const Json::Value after = parse(first[9]);
     const Json::Value* notice = findNode(after, "Label", 50);
     ASSERT_NE(notice, nullptr);
-    EXPECT_NE((*notice)["text"].asString().find("puzzle scene"), std::string::npos);
+    EXPECT_NE((*notice)["text"].asString().find("Picture 101"), std::string::npos);
+    // ...and a moment later the puzzle on that picture begins.
+    EXPECT_EQ(parse(first[11])["scene"].asString(), "GameLayer");
 
     const auto second = runGame(dir.path, "--now 2026-03-06T09:00:00 --lang en_US", {"globals"});
     ASSERT_EQ(second.size(), 1u);

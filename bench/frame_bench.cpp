@@ -1,6 +1,7 @@
 // One frame of a busy scene in the headless renderer: 300 rotated, translucent sprites that turn
 // every frame. Reported against an empty frame measured in the same run, so the figures are
-// ratios that survive a noisy machine.
+// ratios that survive a noisy machine. The "Sdl" cases draw the same frames through SDL's
+// software renderer on an SDL surface, the yardstick the engine's own rasteriser is held to.
 
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/MoveActions.h"
@@ -58,8 +59,9 @@ void buildScene(int count, bool rotated) {
     drainAutoreleasePool();
 }
 
-void frame(benchmark::State& state, int sprites, bool draw, bool rotated = true) {
-    HeadlessSurface surface;
+void frame(benchmark::State& state, int sprites, bool draw, bool rotated = true,
+           HeadlessBackend backend = HeadlessBackend::Software) {
+    HeadlessSurface surface(Size(720, 1280), backend);
     auto& sm = SceneManager::instance();
     sm.setRenderer(draw ? surface.renderer() : nullptr);
     buildScene(sprites, rotated);
@@ -75,6 +77,9 @@ void BM_EmptyFrameDraw(benchmark::State& s) { frame(s, 0, true); }
 void BM_Frame300Update(benchmark::State& s) { frame(s, 300, false); }
 void BM_Frame300UpdateAndDraw(benchmark::State& s) { frame(s, 300, true); }
 void BM_Frame300StraightUpdateAndDraw(benchmark::State& s) { frame(s, 300, true, false); }
+void BM_EmptyFrameDrawSdl(benchmark::State& s) { frame(s, 0, true, true, HeadlessBackend::Sdl); }
+void BM_Frame300UpdateAndDrawSdl(benchmark::State& s) { frame(s, 300, true, true, HeadlessBackend::Sdl); }
+void BM_Frame300StraightUpdateAndDrawSdl(benchmark::State& s) { frame(s, 300, true, false, HeadlessBackend::Sdl); }
 
 }  // namespace
 
@@ -82,4 +87,7 @@ BENCHMARK(BM_EmptyFrameDraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame300Update)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame300UpdateAndDraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame300StraightUpdateAndDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmptyFrameDrawSdl)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame300UpdateAndDrawSdl)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame300StraightUpdateAndDrawSdl)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

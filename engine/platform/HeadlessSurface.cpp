@@ -1,10 +1,18 @@
 #include "engine/platform/HeadlessSurface.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/SdlRenderer.h"
+#include "engine/render/SoftwareRenderer.h"
+
+#include <SDL.h>
 
 namespace engine {
 
-HeadlessSurface::HeadlessSurface(Size design) {
+HeadlessSurface::HeadlessSurface(Size design, HeadlessBackend backend) {
+    if (backend == HeadlessBackend::Software) {
+        m_renderer = std::make_unique<SoftwareRenderer>(design);
+        return;
+    }
     m_surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(design.width), static_cast<int>(design.height), 32,
                                                SDL_PIXELFORMAT_ABGR8888);
     if (!m_surface) {

@@ -69,7 +69,8 @@ void SdlRenderer::beginFrame(Color4B clear) {
 }
 
 SDL_Texture* SdlRenderer::textureFor(const Texture* texture) {
-    auto* h = static_cast<Handle*>(texture->backendHandle());
+    // The texture may carry another backend's handle (a headless test drawing with both).
+    auto* h = texture->backendRelease() == releaseHandle ? static_cast<Handle*>(texture->backendHandle()) : nullptr;
     const bool fresh = h && h->owner == this && h->texture && texture->backendRevision() == texture->revision();
     if (fresh) return h->texture;
 

@@ -1,7 +1,8 @@
 #pragma once
-// The node tree's renderer on an SDL_Renderer: a window's (accelerated when available) or the
-// software renderer drawing into a 720x1280 surface when headless. Design points map to the
-// target with y flipped and, for a window, stretched to its size (exact fit).
+// The node tree's renderer on an SDL_Renderer: a window's (accelerated when available), or SDL's
+// software renderer drawing into a 720x1280 surface, which the headless engine's own renderer is
+// compared with. Design points map to the target with y flipped and, for a window, stretched to
+// its size (exact fit).
 
 #include "engine/render/Renderer.h"
 

@@ -30,6 +30,10 @@ public:
     // The render backend's handle for this texture and the function that frees it.
     void* backendHandle() const { return m_backendHandle; }
     uint32_t backendRevision() const { return m_backendRevision; }
+    using BackendRelease = void (*)(void*);
+    // The function that frees the handle: a backend recognises its own handles by it, so two
+    // backends drawing the same texture never read each other's.
+    BackendRelease backendRelease() const { return m_backendRelease; }
     void setBackendHandle(void* handle, void (*release)(void*), uint32_t revision) const;
 
     ~Texture() override;

@@ -1,0 +1,65 @@
+#pragma once
+// The node tree's renderer drawn by the CPU into a frame in memory, one pixel per design point,
+// RGBA8888 with straight alpha: the headless screen of the runner, the scene tests and the
+// benchmarks. It needs nothing from the platform, so it sits beside the Renderer interface.
+//
+// Coverage follows the top-left rule at pixel centres, so the two triangles of a quad and
+// quads that share an edge cover every pixel exactly once. Texels are sampled nearest at the
+// pixel centre. Normal blending is "over" with alpha accumulating as a + dst * (1 - a);
+// additive blending adds rgb * a and keeps the frame's alpha.
+
+#include "engine/render/Renderer.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class SoftwareRenderer : public Renderer {
+public:
+    // A frame `design` points large (one pixel each), transparent black until the first frame.
+    explicit SoftwareRenderer(Size design = {720, 1280});
+
+    // Clears the frame to the colour and lifts the clip rectangle.
+    void beginFrame(Color4B clear) override;
+    // Rasterises indexed triangles; a null texture fills with the vertex colours.
+    void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount, BlendMode blend) override;
+    // Limits drawing to the pixels whose centres lie in the rectangle; a zero size lifts it.
+    void setClip(const Rect& rect) override;
+    // Nothing to present: the frame stays in memory.
+    void endFrame() override {}
+    // A copy of the frame, rows top to bottom.
+    Image readPixels() override;
+    // Draw calls issued since beginFrame.
+    int drawCallCount() const override { return m_drawCalls; }
+
+private:
+    struct ScreenPoint {
+        int64_t x = 0, y = 0;  // 1/256 pixel, y down from the top row
+        bool ok = false;       // finite and near enough to the frame for the fixed-point edge maths
+    };
+    struct PixelRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // half-open
+    };
+    struct TexelView;
+
+    // Draws a quad whose sides lie along the frame's axes with one colour as row spans; false
+    // when the quad is anything else.
+    bool drawAxisAlignedQuad(const TexelView* texels, const Vertex* const v[4], const ScreenPoint* const q[4],
+                             BlendMode blend);
+    // Draws one triangle by its edge functions, span by span.
+    void drawTriangle(const TexelView* texels, const Vertex* const v[3], const ScreenPoint* const q[3],
+                      BlendMode blend);
+
+    int m_width;
+    int m_height;
+    std::vector<uint32_t> m_pixels;  // R in the low byte: the bytes are R, G, B, A in memory
+    PixelRect m_frame;
+    PixelRect m_clip;
+    int m_drawCalls = 0;
+    std::vector<ScreenPoint> m_screen;  // the current call's vertices on the frame
+    std::vector<int32_t> m_columns;     // byte offset into a texel row for each column of a quad
+};
+
+}  // namespace engine

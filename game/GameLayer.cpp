@@ -302,7 +302,8 @@ void GameLayer::update(float dt) {
         return;
     }
 
-    // FIXME: 3. the tray's automatic scroll (inertia and bounce-back) is not built yet.
+    // 3. The tray's inertia or bounce-back.
+    if (autoScrolling) processAutoScrolling(dt);
 
     if (ex_cPlayType != 2) {
         // 4. The play-time clock runs from the scene's start, through the deal.
@@ -334,21 +335,6 @@ void GameLayer::view_hintNumber() {
 void GameLayer::cb_GameMainBtn_touched(engine::Ref* /*sender*/) {
     // FIXME: the preview, hint and pause actions are not built yet; the buttons do nothing.
 }
-
-bool GameLayer::onTouchBegan(engine::Touch* /*touch*/, engine::Event* /*event*/) {
-    // A touch before the deal starts it at once and goes no further.
-    if (!started) {
-        deal_start();
-        return false;
-    }
-    if (tutorialFinger && tutorialFinger->isVisible()) tutorial_end();
-    // FIXME: lifting, dragging, turning and scrolling pieces are not built yet.
-    return false;
-}
-
-void GameLayer::onTouchMoved(engine::Touch* /*touch*/, engine::Event* /*event*/) {}
-
-void GameLayer::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/) {}
 
 void GameLayer::onKeyReleased(engine::KeyCode /*key*/, engine::Event* /*event*/) {
     // FIXME: the back key's pause, popup and preview handling is not built yet.

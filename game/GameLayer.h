@@ -4,8 +4,11 @@
 // mask, shown at home, then dropped, shuffled and dealt into the tray), the tray's scroll
 // indicator and the popups, all built hidden when the scene is created. The source is split by
 // concern: GameLayer.cpp (fields, build, per-frame update, listeners), GameLayerDeal.cpp
-// (cutting and the deal), GameLayerPopups.cpp (popup contents, opening and closing) and
-// GameLayerTray.cpp (the tray's scroll indicator).
+// (cutting and the deal), GameLayerPopups.cpp (popup contents, opening and closing, their
+// buttons, the back key, restart and leaving the scene), GameLayerHints.cpp (top-bar buttons,
+// hint flight, preview), GameLayerClear.cpp (the clear, rewards, result popup, fireworks) and
+// GameLayerTray.cpp (the tray's scrolling, slots and scroll indicator), GameLayerTouch.cpp
+// (picking, dragging, turning, returning and snapping pieces).
 //
 // Fields keep the names the rest of the puzzle code uses; they are public so that the scene's
 // handlers, its tests and the driver read one model.
@@ -21,6 +24,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "engine/ui/ProgressBar.h"
+#include "game/TrayScroll.h"
 
 #include <cstdint>
 #include <deque>
@@ -77,6 +81,8 @@ public:
     static constexpr int kTutorialZ = 410;
     static constexpr int kEffectZ = 32002;
     static constexpr int kPopupZ = 32003;
+    // Tag of the action that glides a tray piece to its slot.
+    static constexpr int kTraySlideTag = 7001;
 
     // A scene holding a built GameLayer (an empty scene when the build fails).
     static engine::Scene* scene();
@@ -122,6 +128,57 @@ public:
     // Switches the indicator on or off, when there is one.
     void tray_indicator_enable(bool on);
 
+    // --- tray scrolling (GameLayerTray.cpp) ------------------------------------------------------
+    // True when the screen point, seen through the camera, lies in trayRect; `hitPoint` gets the
+    // point in the layer's coordinates.
+    bool hitTest(engine::Vec2 point, const engine::Camera* camera, engine::Vec2* hitPoint) const;
+    using engine::Node::hitTest;
+    // The touch's current and previous points in the layer; false without a tray touch's camera
+    // or when either point lies outside the tray.
+    bool calculateCurrAndPrevTouchPoints(engine::Touch* touch, engine::Vec2* current, engine::Vec2* previous) const;
+    // Records one finger displacement and the time it took (the last five are kept).
+    void gatherTouchMove(engine::Vec2 delta);
+    // The release velocity from the recorded moves; zero when they took half a second or more.
+    engine::Vec2 calculateTouchMoveVelocity() const;
+    // How far the tray content would lie outside its window after moving by `addition`.
+    engine::Vec2 getHowMuchOutOfBoundary(engine::Vec2 addition = {});
+    // Sets scrollX (the pieces are not moved).
+    void setInnerContainerPosition(engine::Vec2 position);
+    static bool fltEqualZero(engine::Vec2 point);
+    // Whether the running automatic scroll brakes; starts braking when the content just left.
+    bool isNecessaryAutoScrollBrake();
+    void startAutoScroll(engine::Vec2 delta, float seconds, bool attenuated);
+    // The glide after a release.
+    void startInertiaScroll(engine::Vec2 velocity);
+    // Springs the content back into its window in 1 s when it lies outside; false when inside.
+    bool startBounceBackIfNeeded();
+    // Moves the content, mirrors it to the indicator and sets every tray piece's x at once.
+    void moveInnerContainer(engine::Vec2 delta, bool bounceAllowed);
+    // Advances the inertia or bounce-back scroll; the per-frame update calls it while autoScrolling.
+    void processAutoScrolling(float dt);
+    // The tray follows the finger, at half speed while outside its window.
+    void scrollChildren(engine::Vec2 delta);
+    // The finger left the tray: bounce back or glide on.
+    void handleReleaseLogic(engine::Touch* touch);
+    // Every tray piece moves in 0.2 s to its slot for the current scrollX.
+    void tray_slide();
+    // Renumbers the tray pieces' tags by their tray positions.
+    void tray_renumber();
+    // trayContentWidth for the pieces now in the tray (at least the window), given to the
+    // indicator, which is hidden.
+    void tray_indicator_resize();
+
+    // --- piece handling (GameLayerTouch.cpp) -----------------------------------------------------
+    // Lifts selectedPiece out of the tray onto the board (up by 140, scale 1).
+    void piece_choice();
+    // Puts selectedPiece back into the tray near where it was dropped.
+    void piece_rearrange();
+    // Number of board pieces exactly on their home positions and upright.
+    int16_t match_piece() const;
+    // A piece has moved into its place (snap or hint): the clear when it was the last one,
+    // otherwise input back on.
+    void cb_piece_movedone();
+
     // --- buttons, popups, keys and touches -----------------------------------------------------
     void cb_GameMainBtn_touched(engine::Ref* sender);
     void cb_GmaePopup1Btn_touched(engine::Ref* sender);
@@ -133,6 +190,38 @@ public:
     void popup_visible(engine::Sprite* popup, signed char id);
     // Closes a popup and reverses popup_visible.
     void popup_invisible(engine::Sprite* popup);
+    // Places and fills the message popup for the review request (5), too few rubies (15) or the
+    // leave confirmation (18), then opens it as that popup.
+    void message_popup_show(signed char id);
+    // Restart from the pause popup: every piece back into the tray in a new order, clock at 0.
+    void restart_game();
+    // Starts leaving the scene: music, update and input stop; the next scene follows 0.3 s later.
+    void pre_replaceScene();
+    // Replaces the scene by the title (returnToTitle) or the picture selection.
+    void cb_replaceTimer(float delta);
+
+    // --- hints and preview (GameLayerHints.cpp) ------------------------------------------------
+    // The hint button: flies the first tray piece (or the first misplaced board piece) home.
+    void hint_use();
+    // The preview button, a board touch or the back key while the picture shows: fade it out.
+    void preview_fadeout();
+    void cb_preview_done();
+    void cb_hint_anistart();
+    void cb_hint_anidone();
+
+    // --- clear and results (GameLayerClear.cpp) ------------------------------------------------
+    // The last piece is in place: rewards, best time, reports, the picture fades in.
+    void gameclear_proc();
+    void cb_game_cleardone();
+    // One firework; it schedules the next until the scene is left.
+    void cb_result_effect();
+    void cb_resultstar_done();
+    // Shows a time as mm:ss in four result digit sprites.
+    void view_resulttime(const std::vector<SpritePtr>& digits, float seconds);
+    // Shows ex_nRuby right-aligned in six digit sprites.
+    void viewRubyView(const std::vector<SpritePtr>& digits);
+    // The result part of opening popup 17: times, stamps and sound.
+    void result_show();
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
@@ -191,6 +280,7 @@ public:
     bool autoScrollOutside = false;
     bool autoScrollBraking = false;
     engine::Vec2 brakingStart;
+    bool traySliding = false;  // tray pieces may be gliding to their slots (tray_slide)
 
     // --- clock, hints, preview, tutorial ---------------------------------------------------------
     float gameTime = 0;
@@ -252,4 +342,14 @@ private:
     SpritePtr digit_sprite(const std::string& frame, float x0, int cell, float cellW, float cellH);
     // The tray line's y.
     float tray_line_y() const;
+    // The tray's offset, content width and window for the scroll arithmetic.
+    TrayExtent tray_extent() const;
+    // Sets every tray piece's x from its slot and scrollX.
+    void tray_place();
+    // The gap a lifted piece left in the tray closes (the row slides).
+    void tray_close_gap();
+    // The home position of a piece on the screen.
+    engine::Vec2 piece_home(const engine::Sprite* piece) const;
+    // Input off while a piece moves home in `seconds`, then cb_piece_movedone.
+    void piece_snap(engine::Sprite* piece, float seconds);
 };

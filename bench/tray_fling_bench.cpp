@@ -1,0 +1,130 @@
+// One frame of the puzzle scene while its tray of 225 pieces glides after a fling (every frame
+// sets every tray piece's x), update alone and update with drawing in the headless renderer,
+// against the floor of an empty frame drawn in the same run. The run ends with the two ratios
+// (of the medians when run with --benchmark_repetitions).
+
+#include "BuildInfo.h"
+#include "app/GameGlobals.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneManager.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/HeadlessSurface.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/storage/Files.h"
+#include "game/GameLayer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+void step() {
+    engine::Clock::instance().advance(kFrame);
+    engine::SceneManager::instance().stepFrame(kFrame);
+}
+
+// A 15 x 15 puzzle scene with its tray dealt, sound off, no tutorial.
+GameLayer* dealtScene() {
+    engine::Files::instance().setSearchPaths({TILVANOR_ASSET_DIR});
+    engine::Clock::instance().setVirtual(true);
+    engine::SpriteFrameCache::instance().addSpriteFramesWithFile("gfx/popup.plist");
+    engine::SpriteFrameCache::instance().addSpriteFramesWithFile("gfx/num.plist");
+    ex_cPicCount = 3;
+    ex_cPicType = 0;
+    ex_nSelectIdx = 200;
+    ex_cPlayType = 0;
+    ex_cInfo[kInfoSound] = 0;
+    ex_cInfo[kInfoTutorial] = 4;
+    engine::SceneManager::instance().reset();
+    engine::Scene* scene = GameLayer::scene();
+    engine::SceneManager::instance().runWithScene(scene);
+    auto* layer = dynamic_cast<GameLayer*>(scene->children()[0]);
+    for (int i = 0; i < 600 && !(layer->started && layer->pieces.empty() && layer->touchListener->isEnabled()); ++i)
+        step();
+    return layer;
+}
+
+void BM_EmptyFrame(benchmark::State& state) {
+    engine::HeadlessSurface surface;
+    auto& sm = engine::SceneManager::instance();
+    sm.reset();
+    sm.setRenderer(surface.renderer());
+    sm.runWithScene(engine::Scene::create());
+    engine::drainAutoreleasePool();
+    for (auto _ : state) {
+        step();
+        benchmark::ClobberMemory();
+    }
+    sm.reset();
+    sm.setRenderer(nullptr);
+}
+
+// Frames of a tray glide; a new fling, the other way, whenever the last one has ended.
+void flungFrames(benchmark::State& state, bool draw) {
+    engine::HeadlessSurface surface;
+    auto& sm = engine::SceneManager::instance();
+    GameLayer* layer = dealtScene();
+    sm.setRenderer(draw ? surface.renderer() : nullptr);
+    float direction = -1;
+    int64_t frames = 0, flings = 0;
+    for (auto _ : state) {
+        if (!layer->autoScrolling) {
+            layer->startInertiaScroll({direction * 6000, 0});
+            direction = -direction;
+            ++flings;
+        }
+        step();
+        ++frames;
+        benchmark::ClobberMemory();
+    }
+    state.counters["pieces"] = static_cast<double>(layer->trayPieces.size());
+    state.counters["frames_per_fling"] = flings ? static_cast<double>(frames) / static_cast<double>(flings) : 0;
+    sm.reset();
+    sm.setRenderer(nullptr);
+}
+
+void BM_FlungTrayUpdate(benchmark::State& state) {
+    flungFrames(state, false);
+}
+void BM_FlungTrayUpdateAndDraw(benchmark::State& state) {
+    flungFrames(state, true);
+}
+
+// Console output as usual, plus the real time of every run kept for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlungTrayUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlungTrayUpdateAndDraw)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const bool medians = reporter.times.count("BM_EmptyFrame_median") > 0;
+    const std::string suffix = medians ? "_median" : "";
+    const auto floor = reporter.times.find("BM_EmptyFrame" + suffix);
+    if (floor != reporter.times.end() && floor->second > 0) {
+        for (const char* name : {"BM_FlungTrayUpdate", "BM_FlungTrayUpdateAndDraw"}) {
+            const auto t = reporter.times.find(name + suffix);
+            if (t != reporter.times.end()) std::printf("%s / empty frame = %.2f\n", name, t->second / floor->second);
+        }
+    }
+    benchmark::Shutdown();
+    return 0;
+}

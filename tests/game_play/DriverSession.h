@@ -1,0 +1,30 @@
+#pragma once
+// The runner's headless driver as a conversation: commands go to its standard input one at a
+// time and each reply line is read back before the next command is chosen, so a test can read
+// the tree and decide where to touch next.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+class DriverSession {
+public:
+    // Starts `tilvanor --headless --script -` with the options; the writable directory is
+    // DIR/data, screenshots go to DIR/shots (or to $TILVANOR_TEST_SHOTS when set) and standard
+    // error to DIR/stderr.txt.
+    DriverSession(const std::filesystem::path& dir, const std::string& options);
+    ~DriverSession();
+    DriverSession(const DriverSession&) = delete;
+    DriverSession& operator=(const DriverSession&) = delete;
+
+    bool running() const { return m_pid > 0; }
+    // Sends one command and returns its reply line ("" when the runner has gone).
+    std::string send(const std::string& command);
+    // Sends quit and returns the runner's exit status (-1 when it did not exit normally).
+    int finish();
+
+private:
+    int m_pid = -1;
+    FILE* m_to = nullptr;
+    FILE* m_from = nullptr;
+};

@@ -23,7 +23,8 @@ SingleClear singleClear(LevelProgress before, bool spin, bool noGrid) {
         bool qualifies;
         signed char bit;
         int rubies;
-    } bonuses[] = {{true, kBonusClear, kClearRubies}, {spin, kBonusSpin, kOptionRubies}, {noGrid, kBonusNoGrid, kOptionRubies}};
+    } bonuses[] = {
+        {true, kBonusClear, kClearRubies}, {spin, kBonusSpin, kOptionRubies}, {noGrid, kBonusNoGrid, kOptionRubies}};
     for (const auto& b : bonuses) {
         if (!b.qualifies || (bonus & b.bit) != 0) continue;
         bonus = static_cast<signed char>(bonus | b.bit);

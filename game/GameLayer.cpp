@@ -331,11 +331,3 @@ void GameLayer::view_hintNumber() {
     const float y = hintDigits[0]->textureRect().origin.y;
     for (size_t i = 0; i < 2; ++i) hintDigits[i]->setTextureRect(engine::Rect(digits[i] * 11 + hintDigitX, y, 11, 15));
 }
-
-void GameLayer::cb_GameMainBtn_touched(engine::Ref* /*sender*/) {
-    // FIXME: the preview, hint and pause actions are not built yet; the buttons do nothing.
-}
-
-void GameLayer::onKeyReleased(engine::KeyCode /*key*/, engine::Event* /*event*/) {
-    // FIXME: the back key's pause, popup and preview handling is not built yet.
-}

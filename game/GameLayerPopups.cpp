@@ -1,15 +1,26 @@
 // The puzzle scene's popups: built once, hidden, with the scene (pause, result, hint purchase
-// and message), and the two functions that open and close one of them.
+// and message); opening and closing them; their buttons; the back key; the restart; and leaving
+// the scene for the title or the picture selection.
 
 #include "game/GameLayer.h"
 
 #include "app/GameGlobals.h"
+#include "app/SaveFiles.h"
 #include "app/Sound.h"
 #include "bridge/HostCalls.h"
+#include "engine/core/Clock.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/ui/NineSliceSprite.h"
+#include "game/DealRules.h"
+#include "game/TrayLayout.h"
+#include "select/SelectLayer.h"
+#include "title/TitleLayer.h"
+#include "widgets/UIXScrollView.h"
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -19,6 +30,13 @@ constexpr float kButtonW = 340;
 constexpr float kButtonH = 68;
 constexpr float kSmallButtonW = 180;
 constexpr float kSmallButtonH = 76;
+// Ten hints cost twenty rubies.
+constexpr int kHintPrice = 20;
+constexpr int kHintsBought = 10;
+// Seconds between starting to leave and the next scene.
+constexpr float kLeaveDelay = 0.3f;
+// The message popup's two buttons stand this far left and right of its middle.
+constexpr float kMessageButtonSpread = 150;
 
 // A popup board from the popup sheet or an image file, centred on the screen and hidden.
 engine::Sprite* popupBoard(engine::Sprite* board, engine::Vec2 centre) {
@@ -319,9 +337,9 @@ void GameLayer::build_message_popup() {
 
     auto touched = [this](engine::MenuItem* item) { cb_GamePopup3Btn_touched(item); };
     engine::MenuItem* yes = frameButton("yes.webp", kYesButton, touched);
-    yes->setPosition(size.width / 2 + 150, 70);
+    yes->setPosition(size.width / 2 + kMessageButtonSpread, 70);
     engine::MenuItem* no = frameButton("no.webp", kNoButton, touched);
-    no->setPosition(size.width / 2 - 150, 70);
+    no->setPosition(size.width / 2 - kMessageButtonSpread, 70);
     messagePopup->addChild(menuOf({yes, no}), 2);
 }
 
@@ -336,10 +354,11 @@ void GameLayer::popup_visible(engine::Sprite* popup, signed char id) {
     if (previewMenu) previewMenu->setEnabled(false);
     if (touchListener) touchListener->setEnabled(false);
     if (id == kResultPopup) {
-        // FIXME: the result display (times, stamps, online marks) is not built yet.
+        result_show();
     } else if (id == kLeavePopup) {
         playEffect("snd/popup.ogg");
-        // FIXME: the online leave confirmation is not built yet.
+        // FIXME: the online match's leave confirmation (its own popup and buttons) comes with the
+        // online match.
         if (ex_cPlayType != 2) doMiddleAdOn();
     } else {
         playEffect("snd/popup.ogg");
@@ -357,8 +376,228 @@ void GameLayer::popup_invisible(engine::Sprite* popup) {
     if (touchListener) touchListener->setEnabled(true);
 }
 
-// FIXME: the popups' buttons are not built yet; they do nothing.
-void GameLayer::cb_GmaePopup1Btn_touched(engine::Ref* /*sender*/) {}
-void GameLayer::cb_GamePopup2Btn_touched(engine::Ref* /*sender*/) {}
-void GameLayer::cb_GamePopup3Btn_touched(engine::Ref* /*sender*/) {}
-void GameLayer::cb_GamePausePopupBtn_touched(engine::Ref* /*sender*/) {}
+void GameLayer::message_popup_show(signed char id) {
+    if (!messagePopup) return;
+    const engine::Vec2 centre(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height / 2);
+    const float height = messagePopup->contentSize().height;
+    // The leave confirmation stands high so that the medium advertisement fits below it.
+    messagePopup->setPosition(centre.x, centre.y + (id == kLeavePopup ? -250 : -20));
+    if (engine::Node* rubies = messagePopup->getChildByTag(kRubyBackgroundTag)) rubies->setVisible(id == kNoRubyPopup);
+    if (auto* label = dynamic_cast<engine::Label*>(messagePopup->getChildByTag(kMessageLabelTag))) {
+        label->setPositionY(height * 0.5f + (id == kNoRubyPopup ? 10 : 50));
+        label->setString(langText(id == kReviewPopup ? 0 : id == kNoRubyPopup ? 7 : 1));
+    }
+    // Too few rubies is only acknowledged: "no" is its one button, centred.
+    const float mid = messagePopup->contentSize().width / 2;
+    for (engine::Node* child : messagePopup->children())
+        if (auto* menu = dynamic_cast<engine::Menu*>(child))
+            for (engine::Node* item : menu->children()) {
+                if (item->tag() == kYesButton) item->setVisible(id != kNoRubyPopup);
+                if (item->tag() == kNoButton) item->setPositionX(id == kNoRubyPopup ? mid : mid - kMessageButtonSpread);
+            }
+    popup_visible(messagePopup.get(), id);
+}
+
+// --- buttons -------------------------------------------------------------------------------------
+
+void GameLayer::cb_GmaePopup1Btn_touched(engine::Ref* sender) {
+    auto* item = dynamic_cast<engine::Node*>(sender);
+    if (!item) return;
+    playEffect("snd/button.ogg");
+    switch (item->tag()) {
+        case kMenuButton:
+            pre_replaceScene();
+            break;
+        case kRetryButton:
+            // FIXME: the online match's rematch comes with the online match.
+            if (ex_cPlayType == 2) break;
+            ex_cRetry = 1;
+            // A single game reopens the picture from the selection; a challenge from the title.
+            if (ex_cPlayType == 0) returnToTitle = false;
+            pre_replaceScene();
+            break;
+        case kNextButton:
+            returnToTitle = false;
+            pre_replaceScene();
+            break;
+        default:
+            break;
+    }
+}
+
+void GameLayer::cb_GamePopup2Btn_touched(engine::Ref* sender) {
+    auto* item = dynamic_cast<engine::Node*>(sender);
+    if (!item) return;
+    switch (item->tag()) {
+        case kBuyButton:
+            if (ex_nRuby >= kHintPrice) {
+                playEffect("snd/button.ogg");
+                ex_nRuby -= kHintPrice;
+                ex_nHint += kHintsBought;
+                rubyhintWrite();
+                popup_invisible(hintBuyPopup.get());
+                view_hintNumber();
+            } else {
+                hintBuyPopup->setVisible(false);
+                message_popup_show(kNoRubyPopup);
+            }
+            break;
+        case kNoButton:
+            playEffect("snd/button.ogg");
+            popup_invisible(hintBuyPopup.get());
+            break;
+        default:
+            // FIXME: "yes" (giving up) and "ok" (after an error) belong to the online match.
+            break;
+    }
+}
+
+void GameLayer::cb_GamePopup3Btn_touched(engine::Ref* sender) {
+    auto* item = dynamic_cast<engine::Node*>(sender);
+    if (!item) return;
+    const bool yes = item->tag() == kYesButton;
+    if (ex_cPopup == kReviewPopup) {
+        // Either answer to the review request leads on to the result.
+        if (yes) doGameCall("com.quorvel.tilvanor");
+        messagePopup->setVisible(false);
+        popup_visible(resultPopup.get(), kResultPopup);
+        return;
+    }
+    playEffect("snd/button.ogg");
+    if (yes && ex_cPopup == kLeavePopup) {
+        doBannerAdOff();
+        pre_replaceScene();
+    } else if (!yes) {
+        popup_invisible(messagePopup.get());
+    }
+}
+
+void GameLayer::cb_GamePausePopupBtn_touched(engine::Ref* sender) {
+    auto* item = dynamic_cast<engine::Node*>(sender);
+    if (!item) return;
+    switch (item->tag()) {
+        case kSoundOffButton:
+            ex_cInfo[kInfoSound] = 0;
+            infoWrite();
+            soundOnItem->setVisible(false);
+            soundOffItem->setVisible(true);
+            stopBackgroundMusic();
+            break;
+        case kSoundOnButton:
+            ex_cInfo[kInfoSound] = 1;
+            infoWrite();
+            soundOnItem->setVisible(true);
+            soundOffItem->setVisible(false);
+            playBackgroundMusic("snd/ingame_bgm.ogg");
+            break;
+        case kQuitButton:
+            // The pause popup gives way to the confirmation without closing: the game stays frozen.
+            pausePopup->setVisible(false);
+            message_popup_show(kLeavePopup);
+            break;
+        case kRestartButton:
+            restart_game();
+            break;
+        case kContinueButton:
+            playEffect("snd/button.ogg");
+            popup_invisible(pausePopup.get());
+            break;
+        default:
+            break;
+    }
+}
+
+void GameLayer::restart_game() {
+    playEffect("snd/button.ogg");
+    selectedPiece.reset();
+    if (spinHandle) spinHandle->setVisible(false);
+    topZOrder = kPieceZ;
+
+    // Every piece by its index, placed or not; a tray move still running would carry a piece
+    // away from its new slot, so their actions stop.
+    const int side = g_cPicRowCol[ex_cPicCount];
+    const int n = side * side;
+    std::vector<SpritePtr> byIndex(static_cast<size_t>(n));
+    for (std::vector<SpritePtr>* list : {&trayPieces, &boardPieces}) {
+        for (SpritePtr& piece : *list) {
+            const int k = piece->tag() / 1000;
+            if (k < 0 || k >= n) continue;
+            if (list == &boardPieces) piece->setScale(trayScale);
+            piece->stopAllActions();
+            byIndex[static_cast<size_t>(k)] = piece;
+        }
+        list->clear();
+    }
+
+    std::srand(static_cast<unsigned>(engine::Clock::instance().wallSeconds()));
+    const std::vector<int16_t> order = drawPermutation(n, [] { return std::rand(); });
+    for (int j = 0; j < n; ++j) {
+        const SpritePtr& piece = byIndex[static_cast<size_t>(order[static_cast<size_t>(j)])];
+        if (!piece) continue;
+        const int slot = static_cast<int>(trayPieces.size());
+        piece->setTag(piece->tag() / 1000 * 1000 + slot);
+        piece->setPosition(traySlotX(slot, 0, visibleOrigin.x, trayGap), tray_line_y());
+        reorderChild(piece.get(), kPieceZ);
+        trayPieces.push_back(piece);
+    }
+
+    setInnerContainerPosition(engine::Vec2(0, 0));
+    autoScrolling = false;
+    traySliding = false;
+    trayContentWidth = trayContentWidthFor(static_cast<int>(trayPieces.size()), trayGap);
+    if (trayScrollBar) {
+        trayScrollBar->setInnerContainerSize({trayContentWidth, 40});
+        trayScrollBar->setPosition(visibleOrigin.x + 10, visibleOrigin.y + 70);
+        trayScrollBar->setInnerContainerPosition({0, 0});
+    }
+    gameTime = 0;
+    view_gametime();
+    popup_invisible(pausePopup.get());
+}
+
+// --- the back key --------------------------------------------------------------------------------
+
+void GameLayer::onKeyReleased(engine::KeyCode key, engine::Event* /*event*/) {
+    if (key != engine::KeyCode::Back) return;
+    // FIXME: the online match's back key (leave confirmation, error popup) comes with the match.
+    if (ex_cPlayType == 2) return;
+
+    if (tutorialFinger && tutorialFinger->isVisible()) tutorial_end();
+    if (pausePopup && pausePopup->isVisible()) {
+        popup_invisible(pausePopup.get());
+    } else if (resultPopup && resultPopup->isVisible()) {
+        resultPopup->setVisible(false);
+        pre_replaceScene();
+    } else if (hintBuyPopup && hintBuyPopup->isVisible()) {
+        popup_invisible(hintBuyPopup.get());
+    } else if (messagePopup && messagePopup->isVisible()) {
+        if (ex_cPopup == kReviewPopup) {
+            messagePopup->setVisible(false);
+            popup_visible(resultPopup.get(), kResultPopup);
+        } else {
+            popup_invisible(messagePopup.get());
+        }
+    } else if (fullPicture && fullPicture->isVisible()) {
+        preview_fadeout();
+    } else {
+        popup_visible(pausePopup.get(), kPausePopup);
+    }
+}
+
+// --- leaving the scene ---------------------------------------------------------------------------
+
+void GameLayer::pre_replaceScene() {
+    stopBackgroundMusic();
+    unscheduleUpdate();
+    // No touch or key reaches the scene any more, the popups' menus included.
+    engine::EventDispatcher::instance().removeAllEventListeners();
+    leaving = true;
+    if (ex_cPlayType == 2) doMultiPlayEnd();
+    hintAnimation.reset();
+    if (ex_cInfo[kInfoReviewShown] == 1) doFullAdOn();
+    scheduleOnce([this](float delta) { cb_replaceTimer(delta); }, kLeaveDelay, "replace");
+}
+
+void GameLayer::cb_replaceTimer(float /*delta*/) {
+    engine::SceneManager::instance().replaceScene(returnToTitle ? TitleLayer::scene() : SelectLayer::scene());
+}

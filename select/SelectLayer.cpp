@@ -12,7 +12,9 @@
 
 #include <string>
 
-engine::Scene* SelectLayer::scene() { return createLayerScene<SelectLayer>(); }
+engine::Scene* SelectLayer::scene() {
+    return createLayerScene<SelectLayer>();
+}
 
 bool SelectLayer::init() {
     if (!Layer::init()) return false;

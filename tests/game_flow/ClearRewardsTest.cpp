@@ -12,8 +12,8 @@ TEST(ClearRewards, LevelByteIsTheRecordOfThePictureTimesFourPlusTheLevel) {
         int picture, level, index;
     };
     const Case cases[] = {
-        {1, 0, 0},     {10, 3, 39},    {101, 0, 240}, {101, 2, 242}, {200, 3, 639},
-        {201, 0, 1040}, {250, 3, 1239}, {0, 0, -1},   {251, 0, -1},  {101, 4, -1}, {101, -1, -1},
+        {1, 0, 0},      {10, 3, 39}, {101, 0, 240}, {101, 2, 242}, {200, 3, 639}, {201, 0, 1040},
+        {250, 3, 1239}, {0, 0, -1},  {251, 0, -1},  {101, 4, -1},  {101, -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.picture) + "/" + std::to_string(c.level));
@@ -75,8 +75,8 @@ TEST(ClearRewards, ChallengeKeepsTheBestTimeAndPaysTheTimeBonusOnce) {
         {3000.0, 2500, true, 3000, 2500, true, false},   // beaten before: no notice, no second bonus
         {3100, 3000, true, 3100, 3000, false, false},    // too slow: nothing changes
         {3100, 2999, true, 3100, 2999, true, false},
-        {120.9, 3000, true, 120, 120, true, false},      // bonus taken before, the best time still improves
-        {200, 150, true, 200, 150, true, false},         // slower than the best
+        {120.9, 3000, true, 120, 120, true, false},  // bonus taken before, the best time still improves
+        {200, 150, true, 200, 150, true, false},     // slower than the best
         {0.2, 3000, false, 0, 0, true, true},
     };
     for (const Case& c : cases) {
@@ -95,7 +95,7 @@ TEST(ClearRewards, ReviewIsAskedOnceOutsideOnlineMatchesAboveFourStars) {
         int playType, stars;
         bool due;
     };
-    const Case cases[] = {{false, 0, 5, true},  {false, 1, 5, true},  {false, 0, 4, false},
+    const Case cases[] = {{false, 0, 5, true},  {false, 1, 5, true},   {false, 0, 4, false},
                           {true, 0, 30, false}, {false, 2, 30, false}, {false, 1, 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.playType) + "/" + std::to_string(c.stars));

@@ -18,8 +18,8 @@ TEST(HintRules, PieceTurnsUnlessItsWholeDegreesAreAMultipleOf360) {
     const struct {
         float rotation;
         bool turns;
-    } cases[] = {{0, false},   {360, false}, {-720, false}, {359.9f, true}, {360.7f, false},
-                 {90, true},   {-90, true},  {270, true},   {0.5f, false},  {-0.5f, false}};
+    } cases[] = {{0, false}, {360, false}, {-720, false}, {359.9f, true}, {360.7f, false},
+                 {90, true}, {-90, true},  {270, true},   {0.5f, false},  {-0.5f, false}};
     for (const auto& c : cases) EXPECT_EQ(hintTurnsPiece(c.rotation), c.turns) << c.rotation;
 }
 
@@ -28,9 +28,9 @@ TEST(HintRules, EffectPlaysAtTheCentreOfThePiecesCell) {
         int piece, side;
         float x, y;
     } cases[] = {
-        {0, 3, -220, 220},  {4, 3, 0, 0},        {8, 3, 220, -220},  {2, 3, 220, 220},   {6, 3, -220, -220},
-        {0, 5, -264, 264},  {24, 5, 264, -264},  {0, 15, -308, 308}, {224, 15, 308, -308},
-        {16, 15, -264, 264},  // row 1, column 1 of 44-point cells
+        {0, 3, -220, 220},    {4, 3, 0, 0},        {8, 3, 220, -220},  {2, 3, 220, 220},
+        {6, 3, -220, -220},   {0, 5, -264, 264},   {24, 5, 264, -264}, {0, 15, -308, 308},
+        {224, 15, 308, -308}, {16, 15, -264, 264},  // row 1, column 1 of 44-point cells
         {99, 10, 297, -297},
     };
     for (const auto& c : cases) {

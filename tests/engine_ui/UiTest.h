@@ -2,6 +2,7 @@
 // Clean engine singletons around each widget test, and a renderer that records what is drawn as
 // quads (every six indices of a draw call), so tests can read positions and texture rectangles.
 
+#include "EngineFixture.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
@@ -91,26 +92,8 @@ private:
     }
 };
 
-class UiTest : public ::testing::Test {
-protected:
-    void SetUp() override { resetEngine(); }
-    void TearDown() override { resetEngine(); }
-
-    static void resetEngine() {
-        engine::SceneManager::instance().reset();
-        engine::EventDispatcher::instance().removeAllEventListeners();
-        engine::ActionManager::instance().reset();
-        engine::Scheduler::instance().reset();
-        engine::drainAutoreleasePool();
-    }
-
-    // Runs a fresh scene and returns it.
-    static engine::Scene* runScene() {
-        engine::Scene* scene = engine::Scene::create();
-        engine::SceneManager::instance().runWithScene(scene);
-        return scene;
-    }
-};
+// Every UI test starts and ends with the engine's singletons reset (see EngineFixture.h).
+class UiTest : public EngineTest {};
 
 // A texture of the size filled with opaque white (autoreleased).
 inline engine::Texture* whiteTexture(int width, int height) {

@@ -47,8 +47,7 @@ bool GameLayer::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
     if (tutorialFinger && tutorialFinger->isVisible()) tutorial_end();
     // 3. While the whole picture shows, a touch only hides it.
     if (fullPicture && fullPicture->isVisible()) {
-        // FIXME: the picture's fade-out comes with the preview button; until then nothing shows
-        // the picture during play.
+        preview_fadeout();
         return false;
     }
 
@@ -301,7 +300,7 @@ void GameLayer::cb_piece_movedone() {
     const int side = g_cPicRowCol[ex_cPicCount];
     if (count == side * side) {
         // The last piece: the clear takes over and input stays off.
-        // FIXME: the clear sequence and its result popup come next; the finished picture waits.
+        gameclear_proc();
     } else if (!(hintEffect && hintEffect->isVisible())) {
         if (touchListener) touchListener->setEnabled(true);
         if (keyListener) keyListener->setEnabled(true);

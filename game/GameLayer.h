@@ -340,6 +340,7 @@ private:
     std::string picture_file() const;
     // A digit sprite on a strip frame showing cell `cell` of `cellW` x `cellH` cells from x0.
     SpritePtr digit_sprite(const std::string& frame, float x0, int cell, float cellW, float cellH);
+    void add_result_time_row(float y, std::vector<SpritePtr>& digits);
     // The tray line's y.
     float tray_line_y() const;
     // The tray's offset, content width and window for the scroll arithmetic.

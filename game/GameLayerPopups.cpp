@@ -150,6 +150,22 @@ void GameLayer::build_pause_popup() {
     pausePopup->addChild(menuOf({soundOnItem.get(), soundOffItem.get(), quit, restart, resume}), 1);
 }
 
+// One time row of the result popup at height y: the colon of the result strip and four digit
+// sprites (minutes, minutes, seconds, seconds), which `digits` then holds.
+void GameLayer::add_result_time_row(float y, std::vector<SpritePtr>& digits) {
+    const float mid = resultPopup->contentSize().width / 2;
+    SpritePtr colon = digit_sprite("resultnum.webp", resultDigitX, 10, 17, 25);
+    colon->setPosition(mid + 80, y);
+    resultPopup->addChild(colon.get(), 2);
+    digits.clear();
+    for (float x : {46.0f, 63.0f, 97.0f, 114.0f}) {
+        SpritePtr d = digit_sprite("resultnum.webp", resultDigitX, 0, 17, 25);
+        d->setPosition(mid + x, y);
+        resultPopup->addChild(d.get(), 2);
+        digits.push_back(d);
+    }
+}
+
 void GameLayer::build_result_popup() {
     const engine::Vec2 centre(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height / 2);
     resultPopup = popupBoard(engine::Sprite::createWithSpriteFrameName("popupbg_1.webp"), centre);
@@ -174,16 +190,7 @@ void GameLayer::build_result_popup() {
         plate->setPosition(mid + 70, 200);
         resultPopup->addChild(plate, 1);
     }
-    SpritePtr colon = digit_sprite("resultnum.webp", resultDigitX, 10, 17, 25);
-    colon->setPosition(mid + 80, 200);
-    resultPopup->addChild(colon.get(), 2);
-    resultTimeDigits.clear();
-    for (float x : {46.0f, 63.0f, 97.0f, 114.0f}) {
-        SpritePtr d = digit_sprite("resultnum.webp", resultDigitX, 0, 17, 25);
-        d->setPosition(mid + x, 200);
-        resultPopup->addChild(d.get(), 2);
-        resultTimeDigits.push_back(d);
-    }
+    add_result_time_row(200, resultTimeDigits);
 
     auto touched = [this](engine::MenuItem* item) { cb_GmaePopup1Btn_touched(item); };
     const int record = starRecordOfPicture(ex_nSelectIdx);
@@ -238,16 +245,7 @@ void GameLayer::build_result_popup() {
         engine::Sprite* best = engine::Sprite::create("popup/best.webp");
         best->setPosition(mid - 40, 130);
         resultPopup->addChild(best, 1);
-        SpritePtr bestColon = digit_sprite("resultnum.webp", resultDigitX, 10, 17, 25);
-        bestColon->setPosition(mid + 80, 130);
-        resultPopup->addChild(bestColon.get(), 2);
-        bestTimeDigits.clear();
-        for (float x : {46.0f, 63.0f, 97.0f, 114.0f}) {
-            SpritePtr d = digit_sprite("resultnum.webp", resultDigitX, 0, 17, 25);
-            d->setPosition(mid + x, 130);
-            resultPopup->addChild(d.get(), 2);
-            bestTimeDigits.push_back(d);
-        }
+        add_result_time_row(130, bestTimeDigits);
         engine::MenuItem* menu =
             labelButton("common/topbar_0.webp", "Menu", kSmallButtonW, kSmallButtonH, kMenuButton, touched);
         menu->setPosition(mid - 110, 58);

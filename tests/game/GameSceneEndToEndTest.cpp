@@ -70,7 +70,11 @@ TEST(GameSceneEndToEnd, PiecesDrawThePictureAtHomeThenFillTheTrayAtEveryLevel) {
         std::set<int> slots, indexes;
         for (const auto& node : after["nodes"]) {
             const int tag = node["tag"].asInt();
-            if (node["parent"].asInt() != 0 || node["type"].asString() != "Sprite" || tag < 0 || tag == 3) continue;
+            // Pieces are drawn from textures made in memory (no source file); the whole picture,
+            // which may share a piece's tag, is drawn from its file.
+            if (node["parent"].asInt() != 0 || node["type"].asString() != "Sprite" || tag < 0 ||
+                !node["src"].asString().empty())
+                continue;
             const int slot = tag % 1000;
             EXPECT_FLOAT_EQ(node["x"].asFloat(), 75 + 130.0f * slot) << tag;
             EXPECT_FLOAT_EQ(node["y"].asFloat(), 150) << tag;

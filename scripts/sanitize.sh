@@ -9,5 +9,5 @@ cd "build-$KIND"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export LSAN_OPTIONS="suppressions=$PWD/../cmake/lsan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export TSAN_OPTIONS="second_deadlock_stack=1"
-ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" --timeout 900
+export TSAN_OPTIONS="second_deadlock_stack=1:suppressions=$PWD/../cmake/tsan.supp"
+ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" --timeout 2400

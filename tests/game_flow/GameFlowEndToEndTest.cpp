@@ -6,6 +6,7 @@
 #include "BuildInfo.h"
 #include "DriverProcess.h"
 #include "DriverSession.h"
+#include "TreePieces.h"
 #include "game/PieceHomeTable.h"
 
 #include <gtest/gtest.h>
@@ -56,18 +57,6 @@ void writeSaves(const std::filesystem::path& data, int rubies, int hints) {
     std::ofstream(data / "tvnInfo.dat", std::ios::binary).write(info, sizeof info);
 }
 
-struct Piece {
-    int tag;
-    float x, y, rot;
-    bool inTray;
-};
-
-std::string point(float x, float y) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.3f %.3f", static_cast<double>(x), static_cast<double>(y));
-    return text;
-}
-
 // One game through the driver, a command at a time.
 class Game {
 public:
@@ -92,18 +81,7 @@ public:
     }
 
     // The layer's pieces: tagged sprites on textures of their own.
-    std::vector<Piece> pieces() {
-        std::vector<Piece> out;
-        const Json::Value t = tree();
-        for (const auto& n : t["nodes"]) {
-            const int tag = n["tag"].asInt();
-            if (n["parent"].asInt() != 0 || n["type"].asString() != "Sprite" || tag < 0 || !n["src"].asString().empty())
-                continue;
-            out.push_back({tag, n["x"].asFloat(), n["y"].asFloat(), n["rot"].asFloat(),
-                           n["y"].asFloat() == 150 && n["sx"].asFloat() != 1});
-        }
-        return out;
-    }
+    std::vector<Piece> pieces() { return piecesInTree(tree()); }
     float homeX(int tag) const { return pieceHome(m_level, m_shape, tag / 1000).x; }
     float homeY(int tag) const { return pieceHome(m_level, m_shape, tag / 1000).y; }
 

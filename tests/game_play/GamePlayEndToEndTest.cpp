@@ -6,6 +6,7 @@
 #include "BuildInfo.h"
 #include "DriverProcess.h"
 #include "DriverSession.h"
+#include "TreePieces.h"
 #include "game/PieceHomeTable.h"
 
 #include <gtest/gtest.h>
@@ -22,21 +23,9 @@ using testsupport::TempDir;
 
 namespace {
 
-struct Piece {
-    int tag;
-    float x, y, rot;
-    bool inTray;
-};
-
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string point(float x, float y) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.3f %.3f", static_cast<double>(x), static_cast<double>(y));
-    return text;
 }
 
 class Player {
@@ -45,19 +34,7 @@ public:
 
     // Every piece of the layer: its tag, position, rotation and whether it lies in the tray (scaled
     // for the tray, on the tray line).
-    std::vector<Piece> pieces() {
-        const Json::Value tree = parseJson(m_session.send("tree"));
-        std::vector<Piece> out;
-        for (const auto& n : tree["nodes"]) {
-            // Pieces are the layer's tagged sprites on textures of their own (no file).
-            const int tag = n["tag"].asInt();
-            if (n["parent"].asInt() != 0 || n["type"].asString() != "Sprite" || tag < 0 || !n["src"].asString().empty())
-                continue;
-            out.push_back({tag, n["x"].asFloat(), n["y"].asFloat(), n["rot"].asFloat(),
-                           n["y"].asFloat() == 150 && n["sx"].asFloat() != 1});
-        }
-        return out;
-    }
+    std::vector<Piece> pieces() { return piecesInTree(parseJson(m_session.send("tree"))); }
 
     float homeX(int tag) const { return pieceHome(m_level, m_shape, tag / 1000).x; }
     float homeY(int tag) const { return pieceHome(m_level, m_shape, tag / 1000).y; }

@@ -17,6 +17,12 @@ public:
     // The launch decision: true when the consent scene must ask at this launch. The stand-in
     // reports the flag as it stands and settles nothing.
     bool checkGdprOn();
+    // The answers the title's consent popups record. The stand-in only moves the flags.
+    void setAgree() { consentApplies = true; }
+    void setDisAgree() { consentApplies = false; }
+    void setNoEu() { consentApplies = false; }
+    // Opens the consent detail page; the stand-in opens nothing.
+    void goDetailView() {}
 
     bool euCountry = false;
     bool noCountry = false;

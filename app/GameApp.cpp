@@ -4,6 +4,7 @@
 #include "app/LogoLayer.h"
 #include "app/SaveFiles.h"
 #include "app/Sound.h"
+#include "app/StarTotal.h"
 #include "consent/AgreeLayer.h"
 #include "consent/GdprLayer.h"
 #include "consent/GdprManager.h"
@@ -41,6 +42,8 @@ bool GameApp::applicationDidFinishLaunching() {
     preloadAllEffect();
 
     loadSaveFiles();
+    // The total is not saved: it follows from the star table, as the selection scene counts it.
+    ex_nStar = starTotal(ex_cStarInfo);
 
     GdprManager::getInstance()->checkGdprOn();
     sm.runWithScene(firstScene());

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "game/GameLayer.h"
 #include "more/MoreLayer.h"
+#include "select/SelectLayer.h"
 #include "title/TitleLayer.h"
 
 namespace desktop {
@@ -18,6 +19,10 @@ void registerGameStartScenes() {
     registerStartScene("gdpr", [](const Options&) { return GdprLayer::scene(); });
     registerStartScene("agree", [](const Options&) { return AgreeLayer::scene(); });
     registerStartScene("more", [](const Options&) { return MoreLayer::scene(); });
+    registerStartScene("select", [](const Options&) -> engine::Scene* {
+        ex_cPlayType = 0;
+        return SelectLayer::scene();
+    });
     registerStartScene("game", [](const Options& o) -> engine::Scene* {
         if (!applyGameChoice(o)) return nullptr;
         return GameLayer::scene();

@@ -4,6 +4,7 @@
 #include "app/LayerScene.h"
 #include "app/Sound.h"
 #include "game/GameLayer.h"
+#include "select/SelectLayer.h"
 #include "engine/core/SceneManager.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/Label.h"
@@ -54,6 +55,6 @@ void TitleLayer::cb_play_touched() {
     ex_cGrid = 0;
     m_notice->setString("Picture 101, 9 pieces");
     // Hand over once this call-back has finished, as every scene change does.
-    scheduleOnce([](float) { engine::SceneManager::instance().replaceScene(GameLayer::scene()); }, 0.1f,
+    scheduleOnce([](float) { engine::SceneManager::instance().replaceScene(SelectLayer::scene()); }, 0.1f,
                  "start_game");
 }

@@ -4,17 +4,25 @@
 
 namespace engine {
 
-Widget* Widget::create() { return createObject<Widget>(); }
+Widget* Widget::create() {
+    return createObject<Widget>();
+}
 
-bool Widget::init() { return Node::init(); }
+bool Widget::init() {
+    return Node::init();
+}
 
 Widget::~Widget() {
     if (m_listener) EventDispatcher::instance().removeEventListener(m_listener.get());
 }
 
-void Widget::setTouchEnabled(bool enabled) { m_touchEnabled = enabled; }
+void Widget::setTouchEnabled(bool enabled) {
+    m_touchEnabled = enabled;
+}
 
-void Widget::setEnabled(bool enabled) { m_enabled = enabled; }
+void Widget::setEnabled(bool enabled) {
+    m_enabled = enabled;
+}
 
 void Widget::cancelHighlightForGesture() {
     m_highlighted = false;
@@ -43,6 +51,9 @@ bool Widget::hitTestWithClipping(Vec2 world) const {
 
 bool Widget::onTouchBegan(Touch* touch, Event*) {
     if (!m_touchEnabled || !m_enabled || !isRunning() || !isShown()) return false;
+    // A disabled container switches off everything inside it (a page view under a popup).
+    for (Widget* up = widgetParent(); up; up = up->widgetParent())
+        if (!up->isEnabled()) return false;
     if (!hitTestWithClipping(touch->location())) return false;
     RefPtr<Widget> keep(this);
     m_pastDeadZone = false;

@@ -21,9 +21,7 @@ std::string normalisedPath(const std::string& path) {
     return absolute.lexically_normal().string();
 }
 
-std::string missingLine(const std::string& name) {
-    return "image file not found: '" + name + "'";
-}
+std::string missingLine(const std::string& name) { return "image file not found: '" + name + "'"; }
 
 // Reads a resolved file and decodes it; the failure line names the file as it was asked for.
 std::optional<Image> loadKey(const std::string& key, const std::string& name, std::string& failure) {
@@ -48,9 +46,7 @@ TextureCache::TextureCache() {
     Files::instance();
 }
 
-TextureCache::~TextureCache() {
-    shutdown();
-}
+TextureCache::~TextureCache() { shutdown(); }
 
 std::string TextureCache::keyFor(const std::string& name) {
     std::string path = Files::instance().fullPathForFilename(name);
@@ -69,9 +65,7 @@ std::vector<std::string> TextureCache::lookupKeys(const std::string& name) {
     return keys;
 }
 
-void TextureCache::reportMissing(const std::string& name) {
-    logOnce(missingLine(name));
-}
+void TextureCache::reportMissing(const std::string& name) { logOnce(missingLine(name)); }
 
 Texture* TextureCache::store(const std::string& key, Image image, const std::string& name) {
     Texture* texture = Texture::create(std::move(image));

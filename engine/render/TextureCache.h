@@ -89,7 +89,7 @@ private:
 
     // Engine thread only.
     std::map<std::string, RefPtr<Texture>> m_textures;
-    std::set<std::string> m_brokenKeys;                                           // files that exist but did not decode
+    std::set<std::string> m_brokenKeys;  // files that exist but did not decode
     std::map<std::string, std::vector<std::function<void(Texture*)>>> m_pending;  // key -> callbacks
 
     // Shared with the worker.

@@ -4,25 +4,17 @@
 
 namespace engine {
 
-Widget* Widget::create() {
-    return createObject<Widget>();
-}
+Widget* Widget::create() { return createObject<Widget>(); }
 
-bool Widget::init() {
-    return Node::init();
-}
+bool Widget::init() { return Node::init(); }
 
 Widget::~Widget() {
     if (m_listener) EventDispatcher::instance().removeEventListener(m_listener.get());
 }
 
-void Widget::setTouchEnabled(bool enabled) {
-    m_touchEnabled = enabled;
-}
+void Widget::setTouchEnabled(bool enabled) { m_touchEnabled = enabled; }
 
-void Widget::setEnabled(bool enabled) {
-    m_enabled = enabled;
-}
+void Widget::setEnabled(bool enabled) { m_enabled = enabled; }
 
 void Widget::cancelHighlightForGesture() {
     m_highlighted = false;

@@ -99,8 +99,8 @@ TEST_F(WidgetTest, PassesStepsUpToTheNearestWidgetOnceOutsideTheDeadZone) {
     EXPECT_TRUE(w->isHighlighted());
     drag({8, 0}, 2);  // 8 points from the start: inside the dead zone
     ASSERT_EQ(top->types, std::vector<Type>{Type::Began});
-    drag({4, 0}, 1);    // 12 points out
-    drag({-12, 0}, 1);  // back at the start: moves keep being passed once the finger left
+    drag({4, 0}, 1);   // 12 points out
+    drag({-12, 0}, 1); // back at the start: moves keep being passed once the finger left
     release();
     EXPECT_EQ(top->types, (std::vector<Type>{Type::Began, Type::Moved, Type::Moved, Type::Ended}));
     for (Widget* s : top->senders) EXPECT_EQ(s, w);

@@ -51,6 +51,9 @@ TEST_F(SelectPopupsTest, ALockedPictureSellsForFiftyRubiesAndNotOneLess) {
         SelectLayer* layer = pieceCount(1, 1, 0);  // picture 102, locked
         ASSERT_NE(layer, nullptr);
         ASSERT_EQ(ex_cPopup, SelectLayer::kPictureBuyPopup);
+        // The rows under the popup take no touch: this lands on picture 103's thumbnail.
+        tapAt(rowPoint(2, {110, 130}));
+        EXPECT_EQ(ex_nSelectIdx, 1);
         port.calls.clear();
         press(layer->popup2.get(), SelectLayer::kBuyButton);
         engine::Widget* row = layer->listViews[1]->getItem(1);

@@ -51,6 +51,7 @@ engine::Scene* SelectLayer::scene() {
 SelectLayer::SelectLayer() = default;
 
 SelectLayer::~SelectLayer() {
+    *m_alive = nullptr;
     // The rows and popups have gone with the layer's children; what only the cache still holds
     // (thumbnails, full pictures) is let go.
     thumbSprites.clear();
@@ -230,25 +231,26 @@ void SelectLayer::input_enable(bool on) {
     keyListener->setEnabled(on);
 }
 
+std::function<void(engine::Texture*)> SelectLayer::thumbnail_callback(int tab) {
+    return [alive = m_alive, tab](engine::Texture* texture) {
+        SelectLayer* layer = *alive;
+        if (!layer) return;
+        if (!texture)
+            layer->thumbnail_failed(tab);
+        else if (tab == 0)
+            layer->cb_Imageloading_1(texture);
+        else if (tab == 1)
+            layer->cb_Imageloading_2(texture);
+        else
+            layer->cb_Imageloading_3(texture);
+    };
+}
+
 void SelectLayer::request_thumbnails() {
     auto& cache = engine::TextureCache::instance();
-    // The layer is kept alive by each request, so a scene left before its thumbnails arrive is
-    // freed only after the last one.
-    engine::RefPtr<SelectLayer> self(this);
-    for (int row = 0; row < catalogueTab(0).pictures; ++row)
-        cache.addImageAsync(thumbnailFile(0, row, ""), [self](engine::Texture* t) {
-            if (t)
-                self->cb_Imageloading_1(t);
-            else
-                self->thumbnail_failed(0);
-        });
-    for (int row = 0; row < catalogueTab(1).pictures; ++row)
-        cache.addImageAsync(thumbnailFile(1, row, ""), [self](engine::Texture* t) {
-            if (t)
-                self->cb_Imageloading_2(t);
-            else
-                self->thumbnail_failed(1);
-        });
+    for (int tab = 0; tab < 2; ++tab)
+        for (int row = 0; row < catalogueTab(tab).pictures; ++row)
+            cache.addImageAsync(thumbnailFile(tab, row, ""), thumbnail_callback(tab));
 }
 
 void SelectLayer::thumbnail_failed(int tab) {
@@ -260,19 +262,13 @@ void SelectLayer::thumbnail_failed(int tab) {
 
 void SelectLayer::photo_scan() {
     const std::string writePath = getWritePath();
-    engine::RefPtr<SelectLayer> self(this);
     for (int row = 0; row < catalogueTab(2).pictures; ++row) {
         signed char& state = ex_cStarInfo[starByteIndex(2, row)];
         if (state > 98) continue;
         const std::string file = thumbnailFile(2, row, writePath);
         if (engine::Files::instance().isFileExist(file)) {
             ++importThumbsRequested;
-            engine::TextureCache::instance().addImageAsync(file, [self](engine::Texture* t) {
-                if (t)
-                    self->cb_Imageloading_3(t);
-                else
-                    self->thumbnail_failed(2);
-            });
+            engine::TextureCache::instance().addImageAsync(file, thumbnail_callback(2));
         } else {
             state = kStarEmptySlot;  // shown as empty; the star file is left as it is
         }

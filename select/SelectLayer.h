@@ -25,6 +25,8 @@
 #include "engine/widgets/PageView.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -208,6 +210,11 @@ public:
     bool leaving = false;
 
 private:
+    // Points at this layer until it is destroyed: thumbnail requests that are still on their way
+    // then find it empty and change nothing.
+    std::shared_ptr<SelectLayer*> m_alive = std::make_shared<SelectLayer*>(this);
+    // A texture callback for this layer that does nothing once the layer has gone.
+    std::function<void(engine::Texture*)> thumbnail_callback(int tab);
     // Build steps.
     void build_top_bar();
     void build_tabs();

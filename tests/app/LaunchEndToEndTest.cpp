@@ -77,8 +77,8 @@ TEST(LaunchEndToEnd, FirstStartShowsTheLogoThenTheTitleAndTheNextDayCountsAgain)
     const Json::Value* notice = findNode(after, "Label", 50);
     ASSERT_NE(notice, nullptr);
     EXPECT_NE((*notice)["text"].asString().find("Picture 101"), std::string::npos);
-    // ...and a moment later the puzzle on that picture begins.
-    EXPECT_EQ(parse(first[11])["scene"].asString(), "GameLayer");
+    // ...and a moment later the picture selection begins.
+    EXPECT_EQ(parse(first[11])["scene"].asString(), "SelectLayer");
 
     const auto second = runGame(dir.path, "--now 2026-03-06T09:00:00 --lang en_US", {"globals"});
     ASSERT_EQ(second.size(), 1u);

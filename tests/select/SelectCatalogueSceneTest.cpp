@@ -262,3 +262,17 @@ TEST_F(SelectCatalogueTest, AThumbnailThatDoesNotLoadLeavesAPlayableRowWithAnEmp
     EXPECT_EQ(ex_nSelectIdx, 1);
     EXPECT_NE(layer->popup1->getChildByTag(SelectLayer::kPictureTag), nullptr);
 }
+
+TEST_F(SelectCatalogueTest, ASceneLeftWhileLoadingIgnoresTheThumbnailsStillOnTheirWay) {
+    ASSERT_NE(open(), nullptr);
+    frames(1);
+    stopScene();  // the layer is gone before most thumbnails arrived
+    for (int i = 0; i < 200; ++i) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // A new scene still loads in full.
+    SelectLayer* again = ready();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->thumbsLoaded[1], 100);
+}

@@ -1,0 +1,134 @@
+// The selection scene from its creation to its ready state (every thumbnail arrived through the
+// texture cache's workers and the lists and pages built), against the floor of decoding the same
+// 110 thumbnails one after another on one thread in the same run. Frames are stepped back to
+// back, so the ready time is the decoding's and the scene's own work, not the 0.1 s timer's wait.
+// Counters give the engine thread's longest frame while loading, the creation frame and the frame
+// that builds the lists. The run ends with the ratio line: ready / serial decode floor.
+
+#include "BuildInfo.h"
+#include "app/GameGlobals.h"
+#include "app/SaveFiles.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneManager.h"
+#include "engine/nodes/Scene.h"
+#include "engine/render/ImageDecoder.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/storage/Files.h"
+#include "select/Catalogue.h"
+#include "select/SelectLayer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+std::vector<std::string> thumbnails() {
+    std::vector<std::string> names;
+    for (int tab = 0; tab < 2; ++tab)
+        for (int row = 0; row < catalogueTab(tab).pictures; ++row) names.push_back(thumbnailFile(tab, row, ""));
+    return names;
+}
+
+void useAssets() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    engine::Files::instance().setSearchPaths({TILVANOR_ASSET_DIR});
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tilvanor-select-bench";
+    std::filesystem::create_directories(dir);
+    engine::Files::instance().setWritablePath(dir.string() + "/");
+    setWritePath();
+    engine::Clock::instance().setVirtual(true);
+    engine::SpriteFrameCache::instance().addSpriteFramesWithFile("gfx/popup.plist");
+    engine::SpriteFrameCache::instance().addSpriteFramesWithFile("gfx/num.plist");
+}
+
+double millisSince(SteadyClock::time_point start) {
+    return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+}
+
+void BM_DecodeThumbnailsSerially(benchmark::State& state) {
+    useAssets();
+    const std::vector<std::string> names = thumbnails();
+    for (auto _ : state)
+        for (const std::string& name : names) {
+            auto image = engine::ImageDecoder::decodeFile(name);
+            benchmark::DoNotOptimize(image);
+        }
+}
+
+void BM_SelectSceneReady(benchmark::State& state) {
+    useAssets();
+    const std::vector<std::string> names = thumbnails();
+    auto& sm = engine::SceneManager::instance();
+    double longestLoadingFrame = 0, creation = 0, build = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        sm.reset();
+        engine::drainAutoreleasePool();
+        // The thumbnails decode afresh every time; the scene's other images stay cached.
+        for (const std::string& name : names) engine::TextureCache::instance().removeTextureForKey(name);
+        resetGameGlobals();
+        state.ResumeTiming();
+
+        SteadyClock::time_point start = SteadyClock::now();
+        engine::Scene* scene = SelectLayer::scene();
+        sm.runWithScene(scene);
+        auto* layer = dynamic_cast<SelectLayer*>(scene->children()[0]);
+        sm.stepFrame(1.0f / 60.0f);
+        creation = std::max(creation, millisSince(start));
+        while (!layer->isReady()) {
+            const SteadyClock::time_point frame = SteadyClock::now();
+            engine::Clock::instance().advance(1.0 / 60.0);
+            sm.stepFrame(1.0f / 60.0f);
+            const double ms = millisSince(frame);
+            if (layer->isReady())
+                build = std::max(build, ms);
+            else
+                longestLoadingFrame = std::max(longestLoadingFrame, ms);
+        }
+    }
+    state.counters["longest_loading_frame_ms"] = longestLoadingFrame;
+    state.counters["creation_frame_ms"] = creation;
+    state.counters["build_frame_ms"] = build;
+    sm.reset();
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+BENCHMARK(BM_DecodeThumbnailsSerially)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SelectSceneReady)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const bool medians = reporter.times.count("BM_SelectSceneReady/real_time_median") > 0;
+    const std::string suffix = std::string("/real_time") + (medians ? "_median" : "");
+    const auto floor = reporter.times.find("BM_DecodeThumbnailsSerially" + suffix);
+    const auto ready = reporter.times.find("BM_SelectSceneReady" + suffix);
+    if (floor != reporter.times.end() && ready != reporter.times.end() && floor->second > 0)
+        std::printf("selection ready / serial thumbnail decode floor = %.2f\n", ready->second / floor->second);
+    benchmark::Shutdown();
+    engine::TextureCache::instance().shutdown();
+    return 0;
+}

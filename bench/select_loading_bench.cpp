@@ -1,9 +1,10 @@
 // The selection scene from its creation to its ready state (every thumbnail arrived through the
 // texture cache's workers and the lists and pages built), against the floor of decoding the same
-// 110 thumbnails one after another on one thread in the same run. Frames are stepped back to
-// back, so the ready time is the decoding's and the scene's own work, not the 0.1 s timer's wait.
-// Counters give the engine thread's longest frame while loading, the creation frame and the frame
-// that builds the lists. The run ends with the ratio line: ready / serial decode floor.
+// 110 thumbnails one after another on one thread in the same run. Frames come every half
+// millisecond, each a whole timer period, so the ready time is the decoding's and the scene's own
+// work, not the 0.1 s timer's wait. Counters give the engine thread's own work (its CPU time) in
+// its longest frame while loading, in the creation frame and in the frame that builds the lists.
+// The run ends with the ratio line: ready / serial decode floor.
 
 #include "BuildInfo.h"
 #include "app/GameGlobals.h"
@@ -24,13 +25,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
+constexpr double kTimerPeriod = 0.1;
 
 std::vector<std::string> thumbnails() {
     std::vector<std::string> names;
@@ -53,8 +56,12 @@ void useAssets() {
     engine::SpriteFrameCache::instance().addSpriteFramesWithFile("gfx/num.plist");
 }
 
-double millisSince(SteadyClock::time_point start) {
-    return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
+// CPU time of the calling thread: the engine thread's own work, without the time a busy machine
+// keeps it waiting.
+double threadMillis() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 void BM_DecodeThumbnailsSerially(benchmark::State& state) {
@@ -81,17 +88,21 @@ void BM_SelectSceneReady(benchmark::State& state) {
         resetGameGlobals();
         state.ResumeTiming();
 
-        SteadyClock::time_point start = SteadyClock::now();
+        const double start = threadMillis();
         engine::Scene* scene = SelectLayer::scene();
         sm.runWithScene(scene);
         auto* layer = dynamic_cast<SelectLayer*>(scene->children()[0]);
         sm.stepFrame(1.0f / 60.0f);
-        creation = std::max(creation, millisSince(start));
+        creation = std::max(creation, threadMillis() - start);
         while (!layer->isReady()) {
-            const SteadyClock::time_point frame = SteadyClock::now();
-            engine::Clock::instance().advance(1.0 / 60.0);
-            sm.stepFrame(1.0f / 60.0f);
-            const double ms = millisSince(frame);
+            // The engine thread rests between frames as it does at 60 frames a second, here for
+            // half a millisecond; each frame is a whole timer period so that the timer notices the
+            // last thumbnail at once.
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            const double frame = threadMillis();
+            engine::Clock::instance().advance(kTimerPeriod);
+            sm.stepFrame(static_cast<float>(kTimerPeriod));
+            const double ms = threadMillis() - frame;
             if (layer->isReady())
                 build = std::max(build, ms);
             else

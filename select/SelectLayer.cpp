@@ -72,6 +72,15 @@ bool SelectLayer::init() {
     ex_cSpin = 0;
     ex_nImportIdx = -1;
 
+    // 7. to 9. The thumbnails are asked for first, so that the workers decode them while the
+    // screen is built; the star total is counted before the slot scan may mark slots empty.
+    ex_nStar = starTotal(ex_cStarInfo);
+    thumbsLoaded[0] = thumbsLoaded[1] = thumbsLoaded[2] = 0;
+    importThumbsRequested = 0;
+    thumbSprites.assign(kThumbCount, nullptr);
+    photo_scan();
+    request_thumbnails();
+
     // 4. The fixed screen, the popups and the loading bar.
     auto& sm = engine::SceneManager::instance();
     visibleSize = sm.visibleSize();
@@ -92,13 +101,6 @@ bool SelectLayer::init() {
     // 5. and 6. Listeners, off while loading.
     build_listeners();
     input_enable(false);
-
-    // 7. to 9. The thumbnails.
-    thumbsLoaded[0] = thumbsLoaded[1] = thumbsLoaded[2] = 0;
-    importThumbsRequested = 0;
-    thumbSprites.assign(kThumbCount, nullptr);
-    photo_scan();
-    request_thumbnails();
 
     // 10.
     schedule([this](float dt) { cb_SelectTimer(dt); }, kTimerSeconds, "select_timer");
@@ -187,8 +189,7 @@ void SelectLayer::build_tabs() {
     }
     viewRubyView(rubyDigits);
 
-    // The star total, counted now and drawn once.
-    ex_nStar = starTotal(ex_cStarInfo);
+    // The star total, drawn once.
     const std::string stars = std::to_string(ex_nStar);
     starDigits.clear();
     for (size_t i = 0; i < stars.size(); ++i) {

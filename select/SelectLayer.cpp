@@ -52,10 +52,27 @@ SelectLayer::SelectLayer() = default;
 
 SelectLayer::~SelectLayer() {
     *m_alive = nullptr;
-    // The rows and popups have gone with the layer's children; what only the cache still holds
-    // (thumbnails, full pictures) is let go.
+    // The layer's own clean-up first: its nodes let go of their textures, so that the cache can
+    // drop what nothing uses any more (the thumbnails and pictures of this scene).
+    removeAllChildren();
     thumbSprites.clear();
     listViews.clear();
+    pageView = nullptr;
+    for (SpritePtr* s : {&tabMarker, &dimLayer, &loadingSprite, &popup1, &popup2, &popup3, &popup4}) s->reset();
+    for (int t = 0; t < 3; ++t) {
+        tabOnSprites[t].reset();
+        tabOffSprites[t].reset();
+    }
+    for (std::vector<SpritePtr>* digits : {&rubyDigits, &starDigits, &hintDigits, &popup2RubyDigits, &popup3RubyDigits,
+                                           &popup2PriceDigits, &popup3PriceDigits, &hintAmountDigits})
+        digits->clear();
+    loadingBar.reset();
+    topMenu.reset();
+    startItem.reset();
+    popup2BuyItem.reset();
+    popup3BuyItem.reset();
+    cameraItem.reset();
+    galleryItem.reset();
     engine::TextureCache::instance().removeUnusedTextures();
 }
 

@@ -59,6 +59,7 @@ TEST_F(SelectCatalogueTest, LoadingKeepsTheSceneDimmedAndDeafUntilEveryThumbnail
     EXPECT_TRUE(layer->tabMarker->isVisible());
     EXPECT_FLOAT_EQ(layer->tabMarker->positionX(), layer->tabCentreX[0]);
     EXPECT_EQ(ex_cPopup, 0);
+    EXPECT_EQ(port.count("doMiddleAdOff"), 1);
     EXPECT_EQ(layer->thumbsLoaded[0], 10);
     EXPECT_EQ(layer->thumbsLoaded[1], 100);
     // The lists hold the thumbnails now; the scene keeps none of its own.
@@ -275,4 +276,27 @@ TEST_F(SelectCatalogueTest, ASceneLeftWhileLoadingIgnoresTheThumbnailsStillOnThe
     SelectLayer* again = ready();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->thumbsLoaded[1], 100);
+}
+
+TEST_F(SelectCatalogueTest, ReadyTicksReportChangedProgressAndLeavingDropsTheSceneTextures) {
+    SelectLayer* layer = ready();
+    ASSERT_NE(layer, nullptr);
+    frames(12);
+    EXPECT_EQ(ex_bChanged, 0);
+    const int reports = port.count("doInfoChange");
+    frames(12);
+    EXPECT_EQ(port.count("doInfoChange"), reports) << "nothing changed, nothing reported";
+    ex_bChanged = 1;
+    frames(7);
+    EXPECT_EQ(port.count("doInfoChange"), reports + 1);
+    EXPECT_EQ(ex_bChanged, 0);
+
+    tapAt(rowPoint(0, {348, 184}));  // popup 1 holds picture 1
+    back();
+    ASSERT_NE(engine::TextureCache::instance().textureForKey("thum/1.webp"), nullptr);
+    back();  // to the title
+    frames(2);
+    ASSERT_EQ(runningLayer(), "TitleLayer");
+    for (const char* file : {"thum/1.webp", "thum/150.webp", "picture/1.webp"})
+        EXPECT_EQ(engine::TextureCache::instance().textureForKey(file), nullptr) << file;
 }

@@ -4,7 +4,9 @@
 // millisecond, each a whole timer period, so the ready time is the decoding's and the scene's own
 // work, not the 0.1 s timer's wait. Counters give the engine thread's own work (its CPU time) in
 // its longest frame while loading, in the creation frame and in the frame that builds the lists.
-// The run ends with the ratio line: ready / serial decode floor.
+// It runs twice: with the scene's own images decoded again on every visit (the cache drops them
+// when a visit ends) and with them still cached. The run ends with a ratio line for each:
+// ready / serial decode floor.
 
 #include "BuildInfo.h"
 #include "app/GameGlobals.h"
@@ -74,10 +76,44 @@ void BM_DecodeThumbnailsSerially(benchmark::State& state) {
         }
 }
 
+// References to every cached image of the assets but the thumbnails: the scene's fixed screen
+// and rows stay decoded, as when a visit finds them in the cache.
+std::vector<engine::RefPtr<engine::Texture>> holdSceneImages() {
+    std::vector<engine::RefPtr<engine::Texture>> held;
+    const std::filesystem::path root(TILVANOR_ASSET_DIR);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string name = std::filesystem::relative(entry.path(), root).string();
+        if (name.starts_with("thum/")) continue;
+        if (engine::Texture* t = engine::TextureCache::instance().textureForKey(name)) held.emplace_back(t);
+    }
+    return held;
+}
+
+// Creates the scene, steps frames until it is ready and returns what holdSceneImages holds then.
+std::vector<engine::RefPtr<engine::Texture>> runToReady() {
+    auto& sm = engine::SceneManager::instance();
+    engine::Scene* scene = SelectLayer::scene();
+    sm.runWithScene(scene);
+    auto* layer = dynamic_cast<SelectLayer*>(scene->children()[0]);
+    while (!layer->isReady()) {
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        engine::Clock::instance().advance(kTimerPeriod);
+        sm.stepFrame(static_cast<float>(kTimerPeriod));
+    }
+    std::vector<engine::RefPtr<engine::Texture>> held = holdSceneImages();
+    sm.reset();
+    engine::drainAutoreleasePool();
+    return held;
+}
+
+// Argument 0: every visit decodes the scene's own images again (the cache dropped them when the
+// last visit ended); 1: they are still cached and only the thumbnails decode.
 void BM_SelectSceneReady(benchmark::State& state) {
     useAssets();
     const std::vector<std::string> names = thumbnails();
     auto& sm = engine::SceneManager::instance();
+    std::vector<engine::RefPtr<engine::Texture>> held;
+    if (state.range(0) == 1) held = runToReady();
     double longestLoadingFrame = 0, creation = 0, build = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -127,18 +163,22 @@ public:
 }  // namespace
 
 BENCHMARK(BM_DecodeThumbnailsSerially)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SelectSceneReady)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SelectSceneReady)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const bool medians = reporter.times.count("BM_SelectSceneReady/real_time_median") > 0;
+    const bool medians = reporter.times.count("BM_SelectSceneReady/0/real_time_median") > 0;
     const std::string suffix = std::string("/real_time") + (medians ? "_median" : "");
     const auto floor = reporter.times.find("BM_DecodeThumbnailsSerially" + suffix);
-    const auto ready = reporter.times.find("BM_SelectSceneReady" + suffix);
-    if (floor != reporter.times.end() && ready != reporter.times.end() && floor->second > 0)
-        std::printf("selection ready / serial thumbnail decode floor = %.2f\n", ready->second / floor->second);
+    for (const char* variant : {"0", "1"}) {
+        const auto ready = reporter.times.find(std::string("BM_SelectSceneReady/") + variant + suffix);
+        if (floor == reporter.times.end() || ready == reporter.times.end() || floor->second <= 0) continue;
+        std::printf("selection ready (%s) / serial thumbnail decode floor = %.2f\n",
+                    variant[0] == '0' ? "its own images decoded again" : "its own images cached",
+                    ready->second / floor->second);
+    }
     benchmark::Shutdown();
     engine::TextureCache::instance().shutdown();
     return 0;

@@ -97,6 +97,7 @@ bool SelectLayer::init() {
     thumbSprites.assign(kThumbCount, nullptr);
     photo_scan();
     request_thumbnails();
+    prefetch_row_images();
 
     // 4. The fixed screen, the popups and the loading bar.
     auto& sm = engine::SceneManager::instance();

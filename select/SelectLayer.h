@@ -123,6 +123,8 @@ public:
     void cb_Imageloading_3(engine::Texture* texture);
     // Builds the three lists from the thumbnails and the star table.
     void make_listview();
+    // Starts decoding the images of the rows' template sprites on the texture cache's workers.
+    void prefetch_row_images();
     // Press and release of a row of any list.
     void cb_SelectedItemEvent(engine::Ref* sender, engine::ListView::EventType type, engine::Touch* touch);
     // What a released touch on a playable row means; `point` in the row's coordinates.

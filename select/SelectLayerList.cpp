@@ -73,6 +73,22 @@ void SelectLayer::cb_Imageloading_3(engine::Texture* texture) {
 
 // --- the lists -----------------------------------------------------------------------------------
 
+namespace {
+// The image files of the row templates (the separator is a frame of a sheet already loaded).
+const char* const kRowImages[] = {
+    "select/btn_piece.webp",    "ingame/piece9.webp",       "ingame/piece25.webp",      "ingame/piece100.webp",
+    "ingame/piece225.webp",     "select/selectstar_0.webp", "select/selectstar_1.webp", "select/selectstar_2.webp",
+    "select/selectstar_3.webp", "select/lockicon_1.webp",   "select/lockicon_0.webp",   "select/addicon.webp",
+    "select/buyicon.webp",
+};
+}  // namespace
+
+void SelectLayer::prefetch_row_images() {
+    // Decoded on the workers while the thumbnails load, so that the frame building the lists
+    // decodes nothing.
+    for (const char* file : kRowImages) engine::TextureCache::instance().addImageAsync(file, {});
+}
+
 void SelectLayer::make_listview() {
     std::vector<SpritePtr> templates(kTemplateCount);
     templates[kPieceButton] = engine::Sprite::create("select/btn_piece.webp");

@@ -11,6 +11,7 @@
 #include "engine/core/EngineThread.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "game/GameLayer.h"
 #include "more/MoreManager.h"
 
 namespace {
@@ -65,6 +66,8 @@ engine::Scene* GameApp::consentOrLogoScene() {
 
 void GameApp::applicationDidEnterBackground() {
     ex_bCall = 1;
+    // The system may end the app while it is away: a puzzle in progress is written first.
+    GameLayer::resume_save_running();
     engine::SceneManager::instance().stopAnimation();
     engine::Audio::instance().pauseBackgroundMusic();
 }

@@ -60,6 +60,7 @@ TEST_F(ResumeScene, OnlyTheSameSingleGameIsOfferedAndTheDealWaitsForTheAnswer) {
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(writeResumeFile(path(), game()));
+        const std::string before = readSave(kResumeFileName);
         GameLayer* layer = start(c.start);
         ASSERT_NE(layer, nullptr) << c.what;
         frames(60);
@@ -73,7 +74,14 @@ TEST_F(ResumeScene, OnlyTheSameSingleGameIsOfferedAndTheDealWaitsForTheAnswer) {
             EXPECT_FALSE(layer->touchListener->isEnabled());
             EXPECT_FLOAT_EQ(layer->gameTime, 0);
         }
-        EXPECT_TRUE(saved()) << c.what << ": a save of another game stays until this one moves";
+        if (!c.offered) {
+            // Dealt, left untouched, sent to the background and left: the other game's save stays.
+            untilDealt(layer);
+            GameLayer::resume_save_running();
+            layer->pre_replaceScene();
+            EXPECT_EQ(readSave(kResumeFileName), before)
+                << c.what << ": a save of another game stays until this one moves";
+        }
     }
 }
 

@@ -209,9 +209,7 @@ void GameLayer::cb_GameResumePopupBtn_touched(engine::Ref* sender) {
     popup_invisible(resumePopup.get());
 
     if (item->tag() != kResumeContinueButton) {
-        // A new deal: the menus wait for it as after any build, and the old game is gone.
-        if (mainMenu) mainMenu->setEnabled(false);
-        if (previewMenu) previewMenu->setEnabled(false);
+        // A new deal, which the closed popup left waiting as after any build; the old game is gone.
         resume_forget();
         return;
     }

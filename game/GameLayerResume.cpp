@@ -21,7 +21,6 @@
 #include "game/PieceSnap.h"
 #include "game/ResumeFile.h"
 #include "game/TrayLayout.h"
-#include "widgets/UIXScrollView.h"
 
 #include <algorithm>
 #include <array>

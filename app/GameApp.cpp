@@ -38,8 +38,10 @@ bool GameApp::applicationDidFinishLaunching() {
     sm.setAnimationInterval(kFrameInterval);
     sm.setDesignResolution(kDesignSize, engine::ResolutionPolicy::ExactFit);
 
-    engine::SpriteFrameCache::instance().addSpriteFramesWithFile("gfx/popup.plist");
-    engine::SpriteFrameCache::instance().addSpriteFramesWithFile("gfx/num.plist");
+    // The logo shows one image of its own; the two sheets decode on the texture cache's worker
+    // during its second and are in place before the first scene that uses them.
+    engine::SpriteFrameCache::instance().addSpriteFramesWithFileAsync("gfx/popup.plist");
+    engine::SpriteFrameCache::instance().addSpriteFramesWithFileAsync("gfx/num.plist");
     preloadAllEffect();
 
     loadSaveFiles();

@@ -67,11 +67,13 @@ bool Runner::start(engine::Application& app) {
     m_app = &app;
     engine::setEngineThread();
     if (m_options.headless) {
-        // No window and no sound card: software drawing into memory, a silent audio device.
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // No window and no sound card: software drawing into memory. Sound goes to the engine's
+        // simulated player, which checks and records every request but opens no device, so no
+        // audio thread has to wind down at exit.
         setenv("SDL_VIDEODRIVER", "dummy", 0);
     }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+    const Uint32 audioFlag = m_options.headless ? 0 : SDL_INIT_AUDIO;
+    if (SDL_Init(SDL_INIT_VIDEO | audioFlag | SDL_INIT_EVENTS) != 0) {
         // Audio is optional: try again without it.
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             std::fprintf(stderr, "tilvanor: cannot start SDL: %s\n", SDL_GetError());
@@ -117,7 +119,7 @@ bool Runner::start(engine::Application& app) {
     engine::SceneManager::instance().setDesignResolution(kDesign, engine::ResolutionPolicy::ExactFit);
     engine::SceneManager::instance().setEndHook([this] { m_quit = true; });
 
-    engine::Audio::instance().setBackend(std::make_unique<engine::SdlAudioBackend>());
+    if (!m_options.headless) engine::Audio::instance().setBackend(std::make_unique<engine::SdlAudioBackend>());
     m_fonts = std::make_unique<engine::TtfFontRasterizer>();
     engine::setFontRasterizer(m_fonts.get());
 

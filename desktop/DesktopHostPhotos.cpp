@@ -96,7 +96,8 @@ std::string runChooser(const std::string& program, std::atomic<int>& pidOut) {
 
 std::vector<char> pngBytes(const engine::Image& image, const std::string& path) {
     std::string failure;
-    const std::vector<uint8_t> png = engine::ImageDecoder::encodePng(image, failure, engine::ImageDecoder::PngEffort::Fast);
+    const std::vector<uint8_t> png =
+        engine::ImageDecoder::encodePng(image, failure, engine::ImageDecoder::PngEffort::Fast);
     if (png.empty()) engine::logLine("cannot encode the photo " + path + ": " + failure);
     return std::vector<char>(png.begin(), png.end());
 }

@@ -1,7 +1,8 @@
 // Importing a 4000 x 3000 camera JPEG as the desktop host does (read the file, decode at a
 // reduced scale, turn upright, fit the 660 x 660 picture and the 100 x 100 thumbnail, encode both
 // as PNG), against the floor of decoding the same JPEG whole in the same run. The run ends with
-// one ratio line: import / decode floor (of the medians when run with --benchmark_repetitions).
+// one ratio line: import / decode floor (of the medians when run with --benchmark_repetitions;
+// add --benchmark_enable_random_interleaving=true on a busy machine, so that both see its load).
 //
 // `photo_import_bench --import-once FILE` imports FILE once and prints the process's peak
 // resident memory before and after, for a peak-memory figure (run it under /usr/bin/time -v for

@@ -43,46 +43,43 @@ std::vector<Span> spans(int source, int target, double scale) {
     return out;
 }
 
-// The photo fitted to width x height in its own (stored) orientation. Rows are averaged across
-// first, one source row at a time, then summed down into the target row; a source row shared by
-// two target rows is averaged across only once.
+// The photo fitted to width x height in its own (stored) orientation. Each target row first
+// sums its source rows down (only the columns the crop keeps), a pass over contiguous bytes, and
+// then averages that one row across into its target pixels.
 engine::Image fitStored(const engine::Image& photo, int width, int height) {
     engine::Image out;
     if (photo.empty() || width <= 0 || height <= 0) return out;
     const double scale = std::max(static_cast<double>(width) / photo.width, static_cast<double>(height) / photo.height);
     const std::vector<Span> columns = spans(photo.width, width, scale);
     const std::vector<Span> rows = spans(photo.height, height, scale);
+    const int firstColumn = columns.front().first;
+    const int endColumn = columns.back().first + static_cast<int>(columns.back().weights.size());
 
     out.width = width;
     out.height = height;
     out.rgba.resize(static_cast<size_t>(width) * height * 4);
-    const size_t rowValues = static_cast<size_t>(width) * 4;
-    std::vector<float> across(rowValues), sum(rowValues);
-    int acrossRow = -1;
+    const size_t values = static_cast<size_t>(endColumn - firstColumn) * 4;
+    std::vector<float> down(values);
     for (int y = 0; y < height; ++y) {
-        std::fill(sum.begin(), sum.end(), 0.0f);
-        const Span& down = rows[static_cast<size_t>(y)];
-        for (size_t j = 0; j < down.weights.size(); ++j) {
-            const int sourceRow = down.first + static_cast<int>(j);
-            if (sourceRow != acrossRow) {
-                for (int x = 0; x < width; ++x) {
-                    const Span& span = columns[static_cast<size_t>(x)];
-                    const uint8_t* p = photo.pixel(span.first, sourceRow);
-                    float c[4] = {0, 0, 0, 0};
-                    for (float w : span.weights) {
-                        for (int k = 0; k < 4; ++k) c[k] += w * p[k];
-                        p += 4;
-                    }
-                    std::copy(c, c + 4, across.begin() + static_cast<ptrdiff_t>(x) * 4);
-                }
-                acrossRow = sourceRow;
-            }
-            const float w = down.weights[j];
-            for (size_t k = 0; k < rowValues; ++k) sum[k] += w * across[k];
+        std::fill(down.begin(), down.end(), 0.0f);
+        const Span& rowSpan = rows[static_cast<size_t>(y)];
+        for (size_t j = 0; j < rowSpan.weights.size(); ++j) {
+            const float w = rowSpan.weights[j];
+            const uint8_t* p = photo.pixel(firstColumn, rowSpan.first + static_cast<int>(j));
+            for (size_t k = 0; k < values; ++k) down[k] += w * p[k];
         }
         uint8_t* dst = out.pixel(0, y);
-        for (size_t k = 0; k < rowValues; ++k)
-            dst[k] = static_cast<uint8_t>(std::min(sum[k] + 0.5f, 255.0f));  // weights are positive
+        for (int x = 0; x < width; ++x, dst += 4) {
+            const Span& span = columns[static_cast<size_t>(x)];
+            const float* q = down.data() + static_cast<size_t>(span.first - firstColumn) * 4;
+            float c[4] = {0, 0, 0, 0};
+            for (const float w : span.weights) {
+                for (int k = 0; k < 4; ++k) c[k] += w * q[k];
+                q += 4;
+            }
+            // Weights are positive and sum to one, so the sums stay within 0..255.
+            for (int k = 0; k < 4; ++k) dst[k] = static_cast<uint8_t>(std::min(c[k] + 0.5f, 255.0f));
+        }
     }
     return out;
 }

@@ -1,12 +1,12 @@
 #include "desktop/PhotoDecoder.h"
 
 #include "desktop/JpegPhoto.h"
+#include "desktop/WebpPhoto.h"
 #include "engine/render/ImageDecoder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <webp/decode.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -40,17 +40,6 @@ std::string megapixels(long long pixels) {
     char text[32];
     std::snprintf(text, sizeof text, pixels % 1'000'000 == 0 ? "%.0f" : "%.1f", static_cast<double>(pixels) / 1e6);
     return text;
-}
-
-// Decodes a PNG or WebP whose header has passed the caps, whole, through the engine's decoder.
-std::optional<DecodedPhoto> decodeWhole(const uint8_t* data, size_t size, std::string& failure) {
-    std::string why;
-    std::optional<engine::Image> image = engine::ImageDecoder::decode(data, size, "photo", why);
-    if (!image || image->empty()) {
-        failure = "the image is damaged or cut short";
-        return std::nullopt;
-    }
-    return DecodedPhoto{std::move(*image), 1};
 }
 
 }  // namespace
@@ -107,28 +96,27 @@ std::optional<DecodedPhoto> PhotoDecoder::decode(const uint8_t* data, size_t siz
     constexpr uint8_t kJpegStart[3] = {0xff, 0xd8, 0xff};
     if (startsWith(data, size, kJpegStart, sizeof kJpegStart)) return decodeJpegPhoto(data, size, minSide, failure);
 
-    long long width = 0, height = 0;
-    if (startsWith(data, size, kPngSignature, sizeof kPngSignature)) {
-        if (!pngSize(data, size, width, height)) {
-            failure = "the image is cut short";
-            return std::nullopt;
-        }
-    } else if (startsWith(data, size, "RIFF", 4) && size >= 12 && std::memcmp(data + 8, "WEBP", 4) == 0) {
-        int w = 0, h = 0;
-        if (!WebPGetInfo(data, size, &w, &h)) {
-            failure = "the image is damaged or cut short";
-            return std::nullopt;
-        }
-        width = w;
-        height = h;
-    } else {
+    if (startsWith(data, size, "RIFF", 4) && size >= 12 && std::memcmp(data + 8, "WEBP", 4) == 0)
+        return decodeWebpPhoto(data, size, minSide, failure);
+    if (!startsWith(data, size, kPngSignature, sizeof kPngSignature)) {
         failure = "the file is not a JPEG, PNG or WebP image";
         return std::nullopt;
     }
-    // These are decoded whole, so the engine decoder's own (lower) pixel cap applies too.
+    long long width = 0, height = 0;
+    if (!pngSize(data, size, width, height)) {
+        failure = "the image is cut short";
+        return std::nullopt;
+    }
+    // A PNG is decoded whole, so the engine decoder's own (lower) pixel cap applies too.
     failure = sizeRefusal(width, height, engine::ImageDecoder::kMaxPixels);
     if (!failure.empty()) return std::nullopt;
-    return decodeWhole(data, size, failure);
+    std::string why;
+    std::optional<engine::Image> image = engine::ImageDecoder::decode(data, size, "photo", why);
+    if (!image || image->empty()) {
+        failure = "the image is damaged or cut short";
+        return std::nullopt;
+    }
+    return DecodedPhoto{std::move(*image), 1};
 }
 
 }  // namespace desktop

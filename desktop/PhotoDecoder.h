@@ -33,11 +33,12 @@ public:
     // missing, no regular file, empty, over kMaxFileBytes or unreadable.
     static std::optional<std::vector<uint8_t>> readFile(const std::string& path, std::string& failure);
 
-    // Decodes a photo. A JPEG is decoded at the smallest of its decoder's scales (n/8) that
-    // keeps both sides at least `minSide`, so a large photo never exists at full size; its
-    // Exif orientation is read. PNG and WebP are decoded whole and are upright. Nothing, with
-    // the reason in `failure`, for an empty, cut or damaged file, a file that is no image, or
-    // an image over the caps (refused from its header).
+    // Decodes a photo, a large one never at full size where the format allows: a JPEG at the
+    // smallest of its decoder's scales (n/8) that keeps both sides at least `minSide`, with its
+    // Exif orientation; a WebP scaled in its decoder to a shorter side of `minSide`. A PNG is
+    // decoded whole (under the engine decoder's lower pixel cap). Nothing, with the reason in
+    // `failure`, for an empty, cut or damaged file, a file that is no image, or an image over
+    // the caps (refused from its header).
     static std::optional<DecodedPhoto> decode(const uint8_t* data, size_t size, int minSide, std::string& failure);
 
     // Empty when an image of width x height is within the caps (and `maxPixels`, where a format's

@@ -13,6 +13,7 @@
 #include "engine/render/ImageDecoder.h"
 
 #include <sys/stat.h>
+#include <webp/encode.h>
 
 #include <array>
 #include <cstdlib>
@@ -72,6 +73,16 @@ std::vector<uint8_t> withJpegSize(std::vector<uint8_t> jpeg, unsigned width, uns
 std::vector<uint8_t> pngOf(const engine::Image& image) {
     std::string failure;
     return engine::ImageDecoder::encodePng(image, failure);
+}
+
+std::vector<uint8_t> webpOf(const engine::Image& image, bool lossless) {
+    uint8_t* out = nullptr;
+    const size_t size =
+        lossless ? WebPEncodeLosslessRGBA(image.rgba.data(), image.width, image.height, image.width * 4, &out)
+                 : WebPEncodeRGBA(image.rgba.data(), image.width, image.height, image.width * 4, 80, &out);
+    std::vector<uint8_t> bytes(out, out + size);
+    WebPFree(out);
+    return bytes;
 }
 
 Rgba colourAt(const engine::Image& img, int x, int y) {
@@ -167,24 +178,32 @@ TEST_F(PhotoImport, JpegOrientationTurnsThePictureAndThumbnailUpright) {
     }
 }
 
-TEST_F(PhotoImport, LargeJpegIsDecodedAtTheSmallestScaleThatCoversThePicture) {
+TEST_F(PhotoImport, LargePhotosAreDecodedReducedButStillCoverThePicture) {
+    enum Format { Jpeg, Webp };
     struct Case {
+        Format format;
         int width, height;
         int decodedWidth, decodedHeight;
     };
     const Case cases[] = {
-        {1320, 1320, 660, 660},  // 4/8 exactly covers 660
-        {1000, 1321, 750, 991},  // 6/8: 5/8 would leave the short side at 625
-        {1400, 700, 1400, 700},  // the short side needs every pixel
-        {200, 100, 200, 100},    // small photos are never reduced
+        // JPEG at the smallest scale n/8 that covers 660.
+        {Jpeg, 1320, 1320, 660, 660},  // 4/8 exactly covers 660
+        {Jpeg, 1000, 1321, 750, 991},  // 6/8: 5/8 would leave the short side at 625
+        {Jpeg, 1400, 700, 1400, 700},  // the short side needs every pixel
+        {Jpeg, 200, 100, 200, 100},    // small photos are never reduced
+        // WebP scaled in the decoder to a short side of 660.
+        {Webp, 1320, 1320, 660, 660},
+        {Webp, 1000, 1321, 660, 872},
+        {Webp, 300, 200, 300, 200},
     };
     for (const Case& c : cases) {
-        const std::vector<uint8_t> jpeg = testsupport::encodeJpeg(noise(c.width, c.height), 80);
+        const engine::Image image = noise(c.width, c.height);
+        const std::vector<uint8_t> file = c.format == Jpeg ? testsupport::encodeJpeg(image, 80) : webpOf(image, false);
         std::string failure;
-        const auto photo = desktop::PhotoDecoder::decode(jpeg.data(), jpeg.size(), 660, failure);
+        const auto photo = desktop::PhotoDecoder::decode(file.data(), file.size(), 660, failure);
         ASSERT_TRUE(photo) << failure;
-        EXPECT_EQ(photo->image.width, c.decodedWidth) << c.width << "x" << c.height;
-        EXPECT_EQ(photo->image.height, c.decodedHeight) << c.width << "x" << c.height;
+        EXPECT_EQ(photo->image.width, c.decodedWidth) << c.format << " " << c.width << "x" << c.height;
+        EXPECT_EQ(photo->image.height, c.decodedHeight) << c.format << " " << c.width << "x" << c.height;
     }
 }
 
@@ -193,6 +212,11 @@ TEST_F(PhotoImport, BadPhotosAreRefusedWithAToastAndChangeNothing) {
     const std::vector<uint8_t> png = pngOf(noise(64, 64));
     std::vector<uint8_t> widePng = png;
     widePng[16] = 0, widePng[17] = 0, widePng[18] = 0x40, widePng[19] = 0x01;  // 16385 wide
+    const std::vector<uint8_t> webp = webpOf(noise(64, 64), true);
+    std::vector<uint8_t> hugeWebp = webp;
+    // A lossless WebP's 14-bit width - 1 and height - 1 follow its signature byte: 16383 x 16383.
+    hugeWebp[21] = 0xfe, hugeWebp[22] = 0xbf, hugeWebp[23] = 0xff;
+    hugeWebp[24] = static_cast<uint8_t>((hugeWebp[24] & 0xf0) | 0x0f);
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -211,6 +235,9 @@ TEST_F(PhotoImport, BadPhotosAreRefusedWithAToastAndChangeNothing) {
         {"JPEG side over 16384", withJpegSize(jpeg, 20000, 100), "too large (20000 x 100 pixels"},
         {"JPEG over 100 megapixels", withJpegSize(jpeg, 12000, 10000), "too large (12000 x 10000 pixels"},
         {"PNG side over 16384", widePng, "too large (16385 x 64 pixels"},
+        {"WebP cut short", std::vector<uint8_t>(webp.begin(), webp.begin() + static_cast<ptrdiff_t>(webp.size() / 2)),
+         "cut short"},
+        {"WebP over 100 megapixels", hugeWebp, "too large (16383 x 16383 pixels"},
     };
     engine::Clock::instance().setVirtual(true);
     for (const Case& c : cases) {

@@ -3,9 +3,10 @@
 // runner installs. It reports the language, country and version from the runner's options at
 // start; logs links, analytics and the online service's calls; shows the advertisements as small
 // labelled boxes while they are on and toasts for 2 s; grants 10 rubies a second after a
-// rewarded advertisement is asked for; answers the gallery and the camera with an image from
-// --photos DIR (or a file chooser, when one is installed and there is a window), fitted to the
-// puzzle's size and handed over as PNG bytes from a thread of its own; keeps the progress
+// rewarded advertisement is asked for; answers the gallery and the camera with a JPEG, PNG or
+// WebP image from --photos DIR (or a file chooser, when one is installed and there is a window),
+// turned upright, fitted to the puzzle's size and handed over as PNG bytes from a thread of its
+// own, or refuses it with a toast that says why; keeps the progress
 // reports as a cloud save in the writable directory and hands it back at the next start; and
 // ends the runner on doExit. Every call it receives is recorded (the driver's `hostlog`) and,
 // with --host-log FILE, appended to that file as one JSON line.

@@ -4,8 +4,10 @@
 #include "BridgeFixture.h"
 #include "bridge/HostSetters.h"
 #include "bridge/MessageQueue.h"
+#include "engine/storage/AtomicFile.h"
 
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -169,4 +171,49 @@ TEST_F(HostSetters, APhotoReplacesTheSlotsOldFileWhole) {
     setPicImage(0, "a much longer old picture", 25);
     setPicImage(0, "new", 3);
     EXPECT_EQ(readFile("pic_1.png"), "new");
+}
+
+TEST_F(HostSetters, AThumbnailWithoutAReadablePictureLeavesTheSlotEmptyAndNothingPending) {
+    struct Case {
+        const char* name;
+        std::function<void()> preparePicture;  // what lies at pic_3.png
+    };
+    const Case cases[] = {
+        {"missing", [] {}},
+        {"empty file", [this] { std::ofstream(m_dir / "pic_3.png"); }},
+        {"directory", [this] { std::filesystem::create_directories(m_dir / "pic_3.png"); }},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(m_dir / "pic_3.png");
+        std::filesystem::remove_all(m_dir / "thum_3.png");
+        c.preparePicture();
+        ex_nImportIdx = 7;  // another slot's import, still pending
+        setThumImage(2, "THUMB", 5);
+        EXPECT_EQ(ex_nImportIdx, -1) << c.name;
+        EXPECT_FALSE(exists("thum_3.png")) << c.name;
+    }
+    // With its picture in place the same thumbnail is taken.
+    std::filesystem::remove_all(m_dir / "pic_3.png");
+    setPicImage(2, "PICTURE", 7);
+    setThumImage(2, "THUMB", 5);
+    EXPECT_EQ(ex_nImportIdx, 2);
+    EXPECT_EQ(readFile("thum_3.png"), "THUMB");
+}
+
+TEST_F(HostSetters, APhotoWriteCutShortByACrashKeepsTheOldFilesWhole) {
+    using Fault = engine::AtomicFile::Fault;
+    for (const Fault fault : {Fault::DuringWrite, Fault::BeforeRename}) {
+        setPicImage(0, "old picture", 11);
+        setThumImage(0, "old thumbnail", 13);
+        ex_nImportIdx = -1;
+
+        engine::AtomicFile::setFaultInjection(fault);
+        setPicImage(0, "a new picture", 13);
+        EXPECT_EQ(readFile("pic_1.png"), "old picture");
+
+        engine::AtomicFile::setFaultInjection(fault);
+        setThumImage(0, "a new thumbnail", 15);
+        EXPECT_EQ(readFile("thum_1.png"), "old thumbnail");
+        EXPECT_EQ(ex_nImportIdx, -1) << "a thumbnail that was not written is no import";
+    }
 }

@@ -129,7 +129,8 @@ void GdprManager::checkIp(const std::string& url) {
 
 void GdprManager::onGdprCheckIpTimer(float dt) {
     ipCheckElapsed += dt;
-    if (ipCheckElapsed + engine::kTimeEpsilon < kIpCheckSeconds) return;
+    // Frame intervals summed in float fall a little short of 3 s; a tenth of a millisecond covers it.
+    if (ipCheckElapsed + 1e-4f < kIpCheckSeconds) return;
     engine::Scheduler::instance().unschedule(this, kWatchdogKey);
     if (!ipCheckPending) return;
     ipCheckPending = false;

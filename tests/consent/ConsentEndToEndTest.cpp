@@ -24,7 +24,9 @@ std::vector<std::string> runGame(const std::filesystem::path& dir, const std::st
     return run.replies;
 }
 
-std::string scene(const std::string& reply) { return parseJson(reply)["scene"].asString(); }
+std::string scene(const std::string& reply) {
+    return parseJson(reply)["scene"].asString();
+}
 
 std::string settingsText(const std::filesystem::path& dir) {
     std::ifstream in(dir / "data" / "settings.xml");
@@ -60,8 +62,8 @@ TEST(ConsentEndToEnd, AFrenchFirstLaunchAgreesOnTheBoardAndIsNotAskedAgain) {
 TEST(ConsentEndToEnd, AKoreanFirstLaunchAcceptsBothTermsThenSeesTheLogo) {
     testsupport::TempDir dir("consent_e2e_ko");
     const std::string options = "--now 2026-03-05T10:00:00 --lang ko_KR --country KR";
-    const auto first = runGame(dir.path(), options,
-                               {"tree", "tap 360 690", "tap 360 50", "globals", "wait 0.05", "frames 1", "tree"});
+    const auto first =
+        runGame(dir.path(), options, {"tree", "tap 360 690", "tap 360 50", "globals", "wait 0.05", "frames 1", "tree"});
     EXPECT_EQ(scene(first.at(0)), "AgreeLayer");
     EXPECT_EQ(parseJson(first.at(3))["ex_cInfo"].asString().substr(0, 2), "01");
     EXPECT_EQ(scene(first.at(6)), "LogoLayer");

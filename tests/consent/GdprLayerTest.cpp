@@ -47,7 +47,8 @@ TEST_F(GdprLayerTest, TheBoardAppearsOnTheFirstTickWithoutASpinner) {
         EXPECT_NE(findButton(layer->gdprMenu.get(), tag), nullptr) << tag;
     // The board is centred and its agree button sits at (338.5, 120) on it.
     engine::MenuItem* agree = findButton(layer, GdprLayer::kAgreeTag);
-    const engine::Vec2 at = agree->convertToWorldSpace({agree->contentSize().width / 2, agree->contentSize().height / 2});
+    const engine::Vec2 at =
+        agree->convertToWorldSpace({agree->contentSize().width / 2, agree->contentSize().height / 2});
     EXPECT_NEAR(at.x, 360 - 677 / 2.0 + 338.5, 0.01);
     EXPECT_NEAR(at.y, 640 - 680 / 2.0 + 120, 0.01);
 

@@ -27,7 +27,9 @@ bool pumpUntil(Pred done) {
     return true;
 }
 
-bool httpIdle() { return engine::HttpClient::instance().pendingCount() == 0; }
+bool httpIdle() {
+    return engine::HttpClient::instance().pendingCount() == 0;
+}
 
 }  // namespace
 
@@ -54,17 +56,17 @@ TEST_F(GdprManagerTest, StoredAnswersCarryTheDecisionAcrossLaunches) {
     };
     const std::vector<Journey> journeys = {
         {"France: asked, agrees, not asked, withdraws, asked again",
-         {{"FR", true, true, Then::Agree},
-          {"FR", false, true, Then::Withdraw},
-          {"FR", true, true, Then::Nothing}}},
+         {{"FR", true, true, Then::Agree}, {"FR", false, true, Then::Withdraw}, {"FR", true, true, Then::Nothing}}},
         {"Japan first: never asked, not even later in France",
          {{"JP", false, false, Then::Nothing}, {"FR", false, false, Then::Nothing}}},
-        {"no country from the host, then Germany", {{std::nullopt, false, false, Then::Nothing}, {"de", false, false, Then::Nothing}}},
+        {"no country from the host, then Germany",
+         {{std::nullopt, false, false, Then::Nothing}, {"de", false, false, Then::Nothing}}},
         {"a country reported as Null", {{"Null", false, false, Then::Nothing}, {"DE", false, false, Then::Nothing}}},
     };
     for (const Journey& j : journeys) {
         SCOPED_TRACE(j.name);
-        engine::Settings::instance().open(path(std::string("settings-") + std::to_string(&j - journeys.data()) + ".xml"));
+        engine::Settings::instance().open(
+            path(std::string("settings-") + std::to_string(&j - journeys.data()) + ".xml"));
         for (size_t i = 0; i < j.steps.size(); ++i) {
             const Step& s = j.steps[i];
             SCOPED_TRACE("launch " + std::to_string(i + 1));
@@ -104,11 +106,9 @@ TEST_F(GdprManagerTest, TheAddressCheckDecidesByTheAnswersFirstLetter) {
         bool applies;
     };
     const std::vector<Case> cases = {
-        {server.url("/yes"), true},
-        {server.url("/no"), false},
+        {server.url("/yes"), true},     {server.url("/no"), false},
         {server.url("/nul"), false},  // the body is text up to its first zero
-        {server.url("/broken"), false},
-        {"http://127.0.0.1:" + std::to_string(deadPort) + "/", false},
+        {server.url("/broken"), false}, {"http://127.0.0.1:" + std::to_string(deadPort) + "/", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);

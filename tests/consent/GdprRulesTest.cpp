@@ -9,9 +9,9 @@ TEST(GdprRules, CountriesAreComparedOnTheirFirstTwoLettersInAnyCase) {
         bool none;
     };
     const Case cases[] = {
-        {"de", true, false},  {"DEU", true, false}, {"D", false, false},  {"Null", false, true},
-        {"", false, true},    {"JP", false, false}, {"gb", true, false},  {"NO", true, false},
-        {"at", true, false},  {"US", false, false}, {"nullx", false, false}, {"NULL", false, true},
+        {"de", true, false},   {"DEU", true, false}, {"D", false, false},     {"Null", false, true},
+        {"", false, true},     {"JP", false, false}, {"gb", true, false},     {"NO", true, false},
+        {"at", true, false},   {"US", false, false}, {"nullx", false, false}, {"NULL", false, true},
         {"Fr-x", true, false}, {"KR", false, false},
     };
     for (const Case& c : cases) {

@@ -2,7 +2,8 @@
 // The engine's HTTP client: requests run on one worker thread (libcurl's multi interface) and
 // each completion runs on the engine thread at the start of a frame, never on the worker. A
 // cancelled request never calls back. Redirects are followed at most 3 times and only to http or
-// https addresses; every answer body has a cap.
+// https addresses; every answer body has a cap. send, cancel and shutdown are for the engine
+// thread.
 
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"

@@ -7,8 +7,12 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/network/HttpUrl.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Files.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +63,7 @@ enum class Action {
     Progress,    // a progress report: (rubies, hints, table) or (x, rubies, hints, table)
     Toast,       // a toast
     BannerOn, BannerOff, MiddleOn, MiddleOff, FullOn,
+    OpenUrl,     // a web page: shown as a toast, opened in the browser only with --open-links and a window
     Exit,
 };
 
@@ -105,7 +110,7 @@ const Method kMethods[] = {
     {A, "doFullAdOn", "()V", Action::FullOn},
     {A, "doGooanalytics", "(Ljava/lang/String;)V", Action::Log},
     {A, "doExit", "()V", Action::Exit},
-    {kGdprClass, "gdpr_openUrl", "(Ljava/lang/String;)V", Action::Log},
+    {kGdprClass, "gdpr_openUrl", "(Ljava/lang/String;)V", Action::OpenUrl},
 };
 
 const Method* findMethod(const std::string& className, const std::string& name, const std::string& signature) {
@@ -113,6 +118,8 @@ const Method* findMethod(const std::string& className, const std::string& name, 
         if (className == m.className && name == m.name && signature == m.signature) return &m;
     return nullptr;
 }
+
+extern "C" char** environ;
 
 std::string cloudSavePath() { return engine::Files::instance().writablePath() + DesktopHost::kCloudSaveFile; }
 
@@ -138,8 +145,32 @@ void DesktopHost::start() {
     hostentry::setCountryLangVername(c, l, v);
 }
 
+void DesktopHost::openInBrowser(const std::string& url) {
+    // Only web pages, handed over as one argument: the address cannot become a command or a file.
+    if (const std::string problem = engine::httpUrlProblem(url); !problem.empty()) {
+        engine::logLine("desktop host: not opening " + problem);
+        return;
+    }
+    std::string program = "xdg-open";
+    std::string address = url;
+    char* argv[] = {program.data(), address.data(), nullptr};
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+        engine::logLine("desktop host: cannot start xdg-open for " + url);
+        return;
+    }
+    m_browserPids.push_back(pid);
+}
+
 void DesktopHost::pump() {
     const int64_t now = nowMs();
+    // Browser launchers end at once; collect them so that none lingers as a zombie.
+    for (size_t i = 0; i < m_browserPids.size();) {
+        if (::waitpid(m_browserPids[i], nullptr, WNOHANG) != 0)
+            m_browserPids.erase(m_browserPids.begin() + static_cast<long>(i));
+        else
+            ++i;
+    }
     if (!m_cloudHandedBack) {
         m_cloudHandedBack = true;
         handBackCloudSave();
@@ -215,6 +246,11 @@ bool DesktopHost::dispatch(const std::string& className, const std::string& meth
     case Action::MiddleOn: m_overlay.setMiddle(true); break;
     case Action::MiddleOff: m_overlay.setMiddle(false); break;
     case Action::FullOn: m_overlay.showFull(now + kFullAdMs); break;
+    case Action::OpenUrl:
+        engine::logLine("host " + method + describe(args));
+        m_overlay.showToast(args.at(0).utf8, now + kToastMs);
+        if (m_options.openLinks && !m_options.headless) openInBrowser(args.at(0).utf8);
+        break;
     case Action::Exit:
         engine::SceneManager::instance().end();
         break;

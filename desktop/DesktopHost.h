@@ -2,11 +2,12 @@
 // The desktop host: plays the host activity's part on a computer, as the host port the desktop
 // runner installs. It reports the language, country and version from the runner's options at
 // start; logs links, analytics and the online service's calls; shows the advertisements as small
-// labelled boxes while they are on and toasts for 2 s; grants 10 rubies a second after a
-// rewarded advertisement is asked for; answers the gallery and the camera with a JPEG, PNG or
-// WebP image from --photos DIR (or a file chooser, when one is installed and there is a window),
-// turned upright, fitted to the puzzle's size and handed over as PNG bytes from a thread of its
-// own, or refuses it with a toast that says why; keeps the progress
+// labelled boxes while they are on and toasts for 2 s (also the consent detail page's address,
+// which it opens in the browser only with --open-links and a window); grants 10 rubies a second
+// after a rewarded advertisement is asked for; answers the gallery and the camera with a JPEG,
+// PNG or WebP image from --photos DIR (or a file chooser, when one is installed and there is a
+// window), turned upright, fitted to the puzzle's size and handed over as PNG bytes from a thread
+// of its own, or refuses it with a toast that says why; keeps the progress
 // reports as a cloud save in the writable directory and hands it back at the next start; and
 // ends the runner on doExit. Every call it receives is recorded (the driver's `hostlog`) and,
 // with --host-log FILE, appended to that file as one JSON line.
@@ -79,6 +80,8 @@ private:
     void handBackCloudSave();
     void requestPhoto(int slot, const char* source);
     void collectPhotos(bool waitForDue);
+    // Hands an http or https address to the system's browser (xdg-open).
+    void openInBrowser(const std::string& url);
 
     Options m_options;
     std::vector<HostCallRecord> m_calls;
@@ -92,6 +95,7 @@ private:
     std::list<std::unique_ptr<PhotoJob>> m_photoJobs;
     size_t m_photoCount = 0;  // photos handed out so far, to go round the --photos folder
     bool m_cloudHandedBack = false;
+    std::vector<int> m_browserPids;  // xdg-open launchers not yet collected
 };
 
 }  // namespace desktop

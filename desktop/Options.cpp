@@ -23,7 +23,8 @@ std::string usage() {
     return "usage: tilvanor [--headless] [--assets DIR] [--write-dir DIR] [--now YYYY-MM-DDTHH:MM:SS]\n"
            "                [--lang CODE] [--country CODE] [--version TEXT]\n"
            "                [--scene NAME [--picture N --level L --shape S --spin 0/1 --grid 0/1 --play-type T]]\n"
-           "                [--script FILE|-] [--host-log FILE] [--photos DIR] [--screenshots DIR]\n";
+           "                [--script FILE|-] [--host-log FILE] [--photos DIR] [--screenshots DIR]\n"
+           "                [--consent-check URL] [--open-links]\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -32,6 +33,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         {"--lang", &o.lang},       {"--country", &o.country},    {"--version", &o.version},
         {"--scene", &o.scene},     {"--script", &o.script},      {"--host-log", &o.hostLog},
         {"--photos", &o.photos},   {"--screenshots", &o.screenshots},
+        {"--consent-check", &o.consentCheck},
     };
     const std::map<std::string, int*> numbers = {
         {"--picture", &o.picture}, {"--level", &o.level}, {"--shape", &o.shape},
@@ -41,6 +43,10 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         const std::string arg = argv[i];
         if (arg == "--headless") {
             o.headless = true;
+            continue;
+        }
+        if (arg == "--open-links") {
+            o.openLinks = true;
             continue;
         }
         if (arg == "--help" || arg == "-h") {

@@ -18,6 +18,8 @@ struct Options {
     std::string hostLog;       // file that receives every outbound host call
     std::string photos;        // folder of images the desktop host's gallery and camera hand out
     std::string screenshots = "out";
+    std::string consentCheck;  // address the consent manager's address check asks before the launch
+    bool openLinks = false;    // the host opens links in the system's browser (with a window only)
 };
 
 // Parses argv; on a bad option returns false with a message in `error`.

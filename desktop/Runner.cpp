@@ -123,6 +123,7 @@ bool Runner::start(engine::Application& app) {
     m_fonts = std::make_unique<engine::TtfFontRasterizer>();
     engine::setFontRasterizer(m_fonts.get());
 
+    if (m_launchHook) m_launchHook();
     if (!app.applicationDidFinishLaunching()) {
         std::fprintf(stderr, "tilvanor: the game did not start\n");
         return false;

@@ -4,6 +4,7 @@
 
 #include "BridgeFixture.h"
 #include "bridge/HostCalls.h"
+#include "consent/GdprHostCalls.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/OverlayRenderer.h"
 #include "engine/core/Clock.h"
@@ -56,6 +57,17 @@ TEST_F(DesktopHostTest, ReportsTheRunnersLanguageCountryAndVersionAtStart) {
     EXPECT_EQ(ex_cLanguage, 0);
     EXPECT_STREQ(ex_szPlayer1Flag, "KR");
     EXPECT_STREQ(ex_cVername, "2.0.1");
+}
+
+TEST_F(DesktopHostTest, TheConsentClassAnswersFromTheOptionsAndToastsItsPage) {
+    DesktopHost host(m_options);
+    host.start();
+    EXPECT_EQ(gdpr_getDeviceCountry(), "KR");
+    EXPECT_EQ(gdpr_getDeviceLanguage(), "ko_KR");
+    gdpr_openUrl("http://consent.example:33364/GdprServer/aosdesc.html");
+    EXPECT_EQ(host.overlay().toast(), "http://consent.example:33364/GdprServer/aosdesc.html");
+    advance(host, 2.0);
+    EXPECT_EQ(host.overlay().toast(), "");
 }
 
 TEST_F(DesktopHostTest, RewardedAdvertisementGrantsTenRubiesASecondLater) {

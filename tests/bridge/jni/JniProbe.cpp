@@ -8,6 +8,7 @@
 #include "bridge/HostCalls.h"
 #include "bridge/HostPort.h"
 #include "bridge/MessageQueue.h"
+#include "consent/GdprHostCalls.h"
 #include "engine/core/EngineThread.h"
 #include "engine/storage/Files.h"
 
@@ -134,15 +135,20 @@ JNIEXPORT jint JNICALL Java_com_quorvel_tilvanor_BridgeProbe_callMissingMethods(
 
 JNIEXPORT void JNICALL Java_com_quorvel_tilvanor_BridgeProbe_callExit(JNIEnv*, jclass) { doExit(); }
 
-// The consent class's device country, as UTF-8 bytes, or null when it cannot be reached.
+// The consent manager's device country, as UTF-8 bytes (empty when it cannot be reached).
 JNIEXPORT jbyteArray JNICALL Java_com_quorvel_tilvanor_BridgeProbe_deviceCountry(JNIEnv* env, jclass) {
-    const std::optional<std::string> country =
-        hostCallText("com/quorvel/util/GdprManager", "gdpr_getCountry", "()Ljava/lang/String;");
-    if (!country) return nullptr;
-    jbyteArray out = env->NewByteArray(static_cast<jsize>(country->size()));
-    env->SetByteArrayRegion(out, 0, static_cast<jsize>(country->size()),
-                            reinterpret_cast<const jbyte*>(country->data()));
+    const std::string country = gdpr_getDeviceCountry();
+    jbyteArray out = env->NewByteArray(static_cast<jsize>(country.size()));
+    env->SetByteArrayRegion(out, 0, static_cast<jsize>(country.size()), reinterpret_cast<const jbyte*>(country.data()));
     return out;
+}
+
+// The consent manager's other two host calls: opens `url` in the host's browser and returns the
+// device language.
+JNIEXPORT jstring JNICALL Java_com_quorvel_tilvanor_BridgeProbe_consentOpenAndLanguage(JNIEnv* env, jclass,
+                                                                                      jstring url) {
+    gdpr_openUrl(javaText(env, url));
+    return env->NewStringUTF(gdpr_getDeviceLanguage().c_str());
 }
 
 }  // extern "C"

@@ -149,6 +149,10 @@ public class JniBridgeTest {
         byte[] country = BridgeProbe.deviceCountry();
         check("a text result comes back as UTF-8", country != null && Arrays.equals(country, b("DE\uD83D\uDE00")),
               country == null ? "null" : Arrays.toString(country));
+        String language = BridgeProbe.consentOpenAndLanguage("http://consent.example/page");
+        check("the consent class's language and link", "fr_FR".equals(language) &&
+              com.quorvel.util.GdprManager.opened.equals(Arrays.asList("http://consent.example/page")),
+              language + " " + com.quorvel.util.GdprManager.opened);
 
         System.out.println(failures == 0 ? "bridge jni: all passed" : "bridge jni: " + failures + " checks failed");
         System.exit(failures == 0 ? 0 : 1);

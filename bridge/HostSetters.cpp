@@ -5,6 +5,7 @@
 #include "bridge/MessageQueue.h"
 #include "engine/core/EngineThread.h"
 #include "engine/core/Log.h"
+#include "engine/render/TextureCache.h"
 
 #include <cstring>
 #include <filesystem>
@@ -47,7 +48,12 @@ std::string photoPath(const char* prefix, int slot) {
 // Replaces the file whole (a crash leaves the old file or the new one, never a torn one).
 bool writePhoto(const char* prefix, int slot, const std::vector<char>& bytes) {
     const std::string path = photoPath(prefix, slot);
-    if (file_write(path.c_str(), bytes.data(), static_cast<int>(bytes.size()))) return true;
+    if (file_write(path.c_str(), bytes.data(), static_cast<int>(bytes.size()))) {
+        // The file now holds another photo: a texture cached from its old pixels must not be
+        // shown again (the preview and the result would keep the old photo).
+        engine::TextureCache::instance().removeTextureForKey(path);
+        return true;
+    }
     engine::logLine("cannot write the imported photo " + path);
     return false;
 }

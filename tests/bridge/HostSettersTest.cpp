@@ -4,6 +4,8 @@
 #include "BridgeFixture.h"
 #include "bridge/HostSetters.h"
 #include "bridge/MessageQueue.h"
+#include "engine/render/ImageDecoder.h"
+#include "engine/render/TextureCache.h"
 #include "engine/storage/AtomicFile.h"
 
 #include <cstring>
@@ -216,4 +218,40 @@ TEST_F(HostSetters, APhotoWriteCutShortByACrashKeepsTheOldFilesWhole) {
         EXPECT_EQ(readFile("thum_1.png"), "old thumbnail");
         EXPECT_EQ(ex_nImportIdx, -1) << "a thumbnail that was not written is no import";
     }
+}
+
+TEST_F(HostSetters, ARewrittenPhotoIsNotServedFromTheTextureCache) {
+    auto pngOf = [](uint8_t red) {
+        engine::Image image;
+        image.width = image.height = 2;
+        image.rgba.assign(16, 255);
+        for (int i = 0; i < 4; ++i) image.rgba[i * 4] = red;
+        std::string failure;
+        std::vector<uint8_t> bytes = engine::ImageDecoder::encodePng(image, failure);
+        return std::vector<char>(bytes.begin(), bytes.end());
+    };
+    engine::TextureCache& cache = engine::TextureCache::instance();
+    for (const char* prefix : {"pic_", "thum_"}) {
+        SCOPED_TRACE(prefix);
+        const std::string path = (m_dir / (std::string(prefix) + "5.png")).string();
+        auto deliver = [&](const std::vector<char>& bytes) {
+            if (std::string(prefix) == "pic_") {
+                setPicImage(4, bytes.data(), static_cast<int>(bytes.size()));
+            } else {
+                setThumImage(4, bytes.data(), static_cast<int>(bytes.size()));
+            }
+        };
+        const std::vector<char> first = pngOf(10), second = pngOf(200);
+        setPicImage(4, first.data(), static_cast<int>(first.size()));
+        deliver(first);
+        engine::RefPtr<engine::Texture> old = cache.addImage(path);
+        ASSERT_TRUE(old);
+        deliver(second);
+        engine::Texture* now = cache.addImage(path);
+        ASSERT_TRUE(now);
+        EXPECT_NE(now, old.get());
+        EXPECT_EQ(now->image().rgba[0], 200);
+        EXPECT_EQ(old->image().rgba[0], 10) << "a sprite that holds the old texture keeps its pixels";
+    }
+    cache.removeAll();
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The desktop host: plays the host activity's part on a computer, as the host port the desktop
 // runner installs. It reports the language, country and version from the runner's options at
-// start; logs links, analytics and the online service's calls; shows the advertisements as small
-// labelled boxes while they are on and toasts for 2 s; grants 10 rubies a second after a
-// rewarded advertisement is asked for; answers the gallery and the camera with an image from
+// start; logs links, analytics and the online service's calls, and shows what a phone would do
+// for the visible ones (store pages, links, sign-in, leaderboards, ...) as a toast; shows the
+// advertisements as small labelled boxes while they are on and toasts for 2 s; grants 10 rubies
+// a second after a rewarded advertisement is asked for; answers the gallery and the camera with an image from
 // --photos DIR (or a file chooser, when one is installed and there is a window), fitted to the
 // puzzle's size and handed over as PNG bytes from a thread of its own; keeps the progress
 // reports as a cloud save in the writable directory and hands it back at the next start; and

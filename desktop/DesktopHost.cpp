@@ -117,8 +117,6 @@ const Method* findMethod(const std::string& className, const std::string& name, 
     return nullptr;
 }
 
-std::string cloudSavePath() { return engine::Files::instance().writablePath() + DesktopHost::kCloudSaveFile; }
-
 }  // namespace
 
 DesktopHost::DesktopHost(const Options& options) : m_options(options) {
@@ -228,6 +226,11 @@ bool DesktopHost::dispatch(const std::string& className, const std::string& meth
         break;
     }
     return true;
+}
+
+std::string DesktopHost::cloudSavePath() const {
+    if (!m_options.cloudSave.empty()) return m_options.cloudSave;
+    return engine::Files::instance().writablePath() + kCloudSaveFile;
 }
 
 void DesktopHost::keepCloudSave(int32_t rubies, int32_t hints, const std::vector<uint8_t>& table) {

@@ -41,7 +41,8 @@ public:
     // The picture and thumbnail sizes of an imported photo (those of the built-in pictures).
     static constexpr int kPictureSize = 660;
     static constexpr int kThumbnailSize = 100;
-    // The cloud save's file in the writable directory.
+    // The cloud save's file in the writable directory, unless --cloud-save names another (which
+    // lets two writable directories share one saved game, like two phones on one account).
     static constexpr const char* kCloudSaveFile = "desktop_cloud_save.dat";
 
     explicit DesktopHost(const Options& options);
@@ -75,6 +76,7 @@ private:
     void record(const char* className, const char* method, const char* signature, const std::vector<HostArg>& args);
     bool dispatch(const std::string& className, const std::string& method, const std::string& signature,
                   const std::vector<HostArg>& args);
+    std::string cloudSavePath() const;
     void keepCloudSave(int32_t rubies, int32_t hints, const std::vector<uint8_t>& table);
     void handBackCloudSave();
     void requestPhoto(int slot, const char* source);

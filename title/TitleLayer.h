@@ -108,6 +108,11 @@ public:
     static constexpr int kChallengeCoverTag = 24;
     static constexpr int kUuidLabelTag = 26;
     static constexpr int kVersionLabelTag = 27;
+    // Tags on the shared board while it shows the attendance calendar: the calendar (0), the
+    // stamps of days 1..9, the OK button (2, in its menu) and the reward display (20..24).
+    static constexpr int kCalendarTag = 0;
+    static constexpr int kRewardRubyTag = 20;
+    static constexpr int kRewardPictureTag = 24;
     // Tags of the layer's own nodes, for tests and the driver's tree.
     static constexpr int kTitleArtTag = 100;
     static constexpr int kMainMenuTag = 101;
@@ -184,10 +189,23 @@ public:
     void cb_TitleGdprNoticePopupBtn_Touched(engine::Ref* sender);
 
     // --- entry and timer (TitleLayerGreeting.cpp) ----------------------------------------------
-    // What greets the player when the title is entered.
+    // What greets the player when the title is entered: the attendance calendar, the sign-in
+    // request (due on the first timer tick) or the challenge board, and a retried challenge.
     void checkPopupProcess();
-    // Every 0.1 s while the title runs.
+    // Every 0.1 s while the title runs: restored progress merged, changed progress reported,
+    // rewards announced, the match wait and one host message, the sign-in request, the effects.
     void cb_TitleTimer(float dt);
+    // Announces the rubies of a rewarded advertisement ("Reward: %d" or "No Reward.").
+    void viewRubyReward();
+    // Asks the player to sign in to the online game service.
+    void viewSigninRequest();
+
+    // --- daily attendance (TitleLayerAttendance.cpp) -------------------------------------------
+    // Builds and shows the calendar on the shared board and grants the ninth day's reward.
+    void load_attendance();
+    // The ninth stamp has faded in: the full calendar and the reward.
+    void cb_Attendance_done();
+    void cb_TitleAttendPopupBtn_touched(engine::Ref* sender);
 
     // --- the online match's wait (TitleLayerOnline.cpp) ---------------------------------------
     // Asks the host for a quick match and shows the waiting state.

@@ -67,3 +67,74 @@ int challengePicture(const signed char* starInfo, const std::function<int()>& dr
     }
     return chosen;
 }
+
+namespace {
+
+bool lockedRecord(const signed char* record) {
+    return record[0] == kStarLocked;
+}
+bool openRecord(const signed char* record) {
+    return record[0] <= 98;
+}
+
+// Every byte of the record takes the larger value; true when one changed.
+bool takeLarger(signed char* current, const signed char* saved) {
+    bool changed = false;
+    for (int i = 0; i < 4; ++i)
+        if (saved[i] > current[i]) {
+            current[i] = saved[i];
+            changed = true;
+        }
+    return changed;
+}
+
+bool setRecord(signed char* current, const signed char value[4]) {
+    const bool changed = std::memcmp(current, value, 4) != 0;
+    std::memcpy(current, value, 4);
+    return changed;
+}
+
+}  // namespace
+
+bool mergeSavedStars(signed char* current, const signed char* saved) {
+    bool changed = false;
+    for (int record = 0; record < kStarRecords; ++record) {
+        signed char* mine = current + record * 4;
+        const signed char* theirs = saved + record * 4;
+        if (record <= 9) {
+            changed |= takeLarger(mine, theirs);
+        } else if (record >= 60 && record <= 159) {
+            if (lockedRecord(mine) && openRecord(theirs))
+                changed |= setRecord(mine, theirs);
+            else if (openRecord(mine) && openRecord(theirs))
+                changed |= takeLarger(mine, theirs);
+        } else if (record >= 260) {
+            static const signed char kEmptySlot[4] = {kStarEmptySlot, kStarEmptySlot, kStarEmptySlot, kStarEmptySlot};
+            if (lockedRecord(mine) && (openRecord(theirs) || theirs[0] == kStarEmptySlot))
+                changed |= setRecord(mine, kEmptySlot);
+            else if (openRecord(mine) && openRecord(theirs))
+                changed |= takeLarger(mine, theirs);
+        }
+    }
+    return changed;
+}
+
+int attendanceRewardRecord(const signed char* starInfo, const std::function<int()>& draw) {
+    int locked = 0;
+    for (int record = 61; record <= 159; ++record) locked += lockedRecord(starInfo + record * 4);
+    if (locked == 0 || locked == 159 - 61 + 1) return -1;
+    int candidate = -1;
+    for (int record = 61; record <= 159; ++record) {
+        if (!lockedRecord(starInfo + record * 4)) continue;
+        if (candidate < 0) {
+            candidate = record;
+            continue;
+        }
+        if (draw() % 2 == 0) return record;
+    }
+    return candidate;
+}
+
+int attendanceShownDay(int counter) {
+    return counter < 0 || counter > 9 ? 1 : counter;
+}

@@ -48,3 +48,19 @@ TitleBack titleBackAction(const TitleBackState& state);
 // later one replaces it when a fresh draw is divisible by 3. When nothing was chosen (an odd first
 // draw or no open picture there), pictures 1..10 are walked the same way, starting from 1.
 int challengePicture(const signed char* starInfo, const std::function<int()>& draw);
+
+// Merges the star table of the host's saved game into the current one, record by record:
+// pictures 1..10 take the larger value of each byte; pictures 101..200 take the restored record
+// whole when it is open and the current one locked, and the larger bytes when both are open;
+// photo slots become empty open slots when the current one is locked and the restored one is
+// open or empty, and take the larger bytes when both are open. Every other record stays. True
+// when any byte changed.
+bool mergeSavedStars(signed char* current, const signed char* saved);
+
+// The attendance calendar's ninth-day reward: the star record (61..159, the tab-1 pictures
+// 102..200) to unlock, or -1 for 10 rubies when all or none of those records are locked. The
+// first locked record is the candidate; each further locked record draws a number, and an even
+// draw chooses it and ends the walk.
+int attendanceRewardRecord(const signed char* starInfo, const std::function<int()>& draw);
+// The day the calendar shows for the stored counter: a counter outside 0..9 shows day 1.
+int attendanceShownDay(int counter);

@@ -41,8 +41,8 @@ TEST(LaunchEndToEnd, FirstStartShowsTheLogoThenTheTitleAndTheNextDayCountsAgain)
     Dir dir("days");
     const auto first = runGame(
         dir.path, "--now 2026-03-05T10:00:00 --lang en_US",
-        {"globals", "tree", "wait 0.9", "tree", "wait 0.15", "tree", "tap 360 640", "frames 1", "globals", "tree", "wait 0.2", "tree"});
-    ASSERT_EQ(first.size(), 12u);
+        {"globals", "tree", "wait 0.9", "tree", "wait 0.15", "tree", "back", "tap 360 640", "frames 1", "globals", "tree", "wait 0.2", "tree"});
+    ASSERT_EQ(first.size(), 13u);
     const Json::Value g = parse(first[0]);
     EXPECT_EQ(g["ex_cInfo"].asString(), "0001000100000000000000013236303330350000");
     EXPECT_EQ(g["ex_cAttendance"].asInt(), 1);
@@ -66,11 +66,13 @@ TEST(LaunchEndToEnd, FirstStartShowsTheLogoThenTheTitleAndTheNextDayCountsAgain)
     EXPECT_EQ(title["scene"].asString(), "TitleLayer");
     EXPECT_NE(findNode(title, "MenuItem", 3), nullptr);  // the play button
 
-    // Play hands a single game's choice to the picture selection.
-    const Json::Value chosen = parse(first[8]);
+    // The back key closes the day's calendar; Play hands a single game's choice to the picture
+    // selection.
+    const Json::Value chosen = parse(first[9]);
     EXPECT_EQ(chosen["ex_cPlayType"].asInt(), 0);
-    EXPECT_EQ(parse(first[9])["scene"].asString(), "SelectLayer");
-    EXPECT_EQ(parse(first[11])["scene"].asString(), "SelectLayer");
+    EXPECT_EQ(chosen["ex_cAttendance"].asInt(), 0);
+    EXPECT_EQ(parse(first[10])["scene"].asString(), "SelectLayer");
+    EXPECT_EQ(parse(first[12])["scene"].asString(), "SelectLayer");
 
     const auto second = runGame(dir.path, "--now 2026-03-06T09:00:00 --lang en_US", {"globals"});
     ASSERT_EQ(second.size(), 1u);

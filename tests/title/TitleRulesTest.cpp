@@ -150,3 +150,108 @@ TEST(TitleRules, IdentifierTailIsItsLastTwelveCharacters) {
     EXPECT_EQ(uuidTail(uuid), "E339C80E8F21");
     EXPECT_EQ(uuidTail("short"), "");
 }
+
+namespace {
+
+// The load-time star table: pictures 1..10 and 101 open, 102..200 locked, two photo slots empty.
+std::vector<signed char> initialTable() {
+    std::vector<signed char> t(kStarInfoSize, 0);
+    for (int i = 244; i < kStarInfoSize; ++i) t[static_cast<size_t>(i)] = 99;
+    for (int i = 1040; i < 1048; ++i) t[static_cast<size_t>(i)] = 100;
+    return t;
+}
+
+void setRecord(std::vector<signed char>& t, int record, std::vector<int> bytes) {
+    for (size_t i = 0; i < 4; ++i) t[static_cast<size_t>(record * 4) + i] = static_cast<signed char>(bytes[i]);
+}
+
+std::vector<int> record(const std::vector<signed char>& t, int r) {
+    std::vector<int> out;
+    for (size_t i = 0; i < 4; ++i) out.push_back(t[static_cast<size_t>(r * 4) + i]);
+    return out;
+}
+
+}  // namespace
+
+TEST(TitleRules, MergeOfTheRestoredStarTable) {
+    struct Case {
+        const char* name;
+        int record;
+        std::vector<int> here, there, merged;
+        bool changed;
+    };
+    const std::vector<Case> cases = {
+        {"tab 0 takes the larger of each byte", 3, {1, 0, 3, 0}, {0, 2, 1, 0}, {1, 2, 3, 0}, true},
+        {"locked here and open there unlocks", 61, {99, 99, 99, 99}, {2, 1, 0, 0}, {2, 1, 0, 0}, true},
+        {"fewer stars there never lower a count", 61, {3, 2, 1, 0}, {1, 0, 0, 0}, {3, 2, 1, 0}, false},
+        {"both open take the larger bytes", 150, {1, 0, 2, 0}, {0, 3, 0, 1}, {1, 3, 2, 1}, true},
+        {"open here and locked there stays", 120, {0, 0, 0, 0}, {99, 99, 99, 99}, {0, 0, 0, 0}, false},
+        {"a photo open there becomes an empty slot here",
+         270,
+         {99, 99, 99, 99},
+         {2, 0, 0, 0},
+         {100, 100, 100, 100},
+         true},
+        {"an empty slot there becomes an empty slot here",
+         300,
+         {99, 99, 99, 99},
+         {100, 100, 100, 100},
+         {100, 100, 100, 100},
+         true},
+        {"an empty slot here stays", 260, {100, 100, 100, 100}, {3, 3, 3, 3}, {100, 100, 100, 100}, false},
+        {"both photos open take the larger bytes", 261, {1, 0, 0, 0}, {0, 2, 0, 0}, {1, 2, 0, 0}, true},
+        {"records 10..59 are not merged", 30, {99, 99, 99, 99}, {3, 3, 3, 3}, {99, 99, 99, 99}, false},
+        {"records 160..259 are not merged", 200, {99, 99, 99, 99}, {3, 3, 3, 3}, {99, 99, 99, 99}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<signed char> here = initialTable();
+        std::vector<signed char> there = initialTable();
+        setRecord(here, c.record, c.here);
+        setRecord(there, c.record, c.there);
+        std::vector<signed char> expected = here;
+        setRecord(expected, c.record, c.merged);
+        EXPECT_EQ(mergeSavedStars(here.data(), there.data()), c.changed);
+        EXPECT_EQ(record(here, c.record), c.merged);
+        EXPECT_TRUE(here == expected) << "another record changed";
+    }
+    std::vector<signed char> here = initialTable();
+    const std::vector<signed char> same = here;
+    EXPECT_FALSE(mergeSavedStars(here.data(), same.data()));
+}
+
+TEST(TitleRules, AttendanceRewardIsALockedTabOnePictureOrRubies) {
+    struct Case {
+        const char* name;
+        std::vector<int> locked;  // records of 61..159 left locked; {-1}: all of them
+        std::vector<int> draws;
+        int record;
+    };
+    const std::vector<Case> cases = {
+        {"all locked: rubies", {-1}, {}, -1},
+        {"none locked: rubies", {}, {}, -1},
+        {"exactly one locked: that one", {159}, {}, 159},
+        {"an even draw chooses the record it was drawn at", {61, 70, 80}, {2}, 70},
+        {"odd draws go on", {61, 70, 80}, {1, 4}, 80},
+        {"no even draw keeps the first locked record", {61, 70, 80}, {1, 3}, 61},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<signed char> t(kStarInfoSize, 0);
+        const bool all = c.locked.size() == 1 && c.locked[0] == -1;
+        for (int r = 61; r <= 159; ++r) {
+            bool locked = all;
+            for (int l : c.locked) locked |= l == r;
+            if (locked) setRecord(t, r, {99, 99, 99, 99});
+        }
+        Script script{c.draws};
+        EXPECT_EQ(attendanceRewardRecord(t.data(), std::ref(script)), c.record);
+        EXPECT_EQ(script.next, c.draws.size());
+    }
+}
+
+TEST(TitleRules, AttendanceDayShownForTheStoredCounter) {
+    for (const auto& [counter, day] :
+         std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {9, 9}, {10, 1}, {-5, 1}, {99, 1}})
+        EXPECT_EQ(attendanceShownDay(counter), day) << counter;
+}

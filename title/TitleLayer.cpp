@@ -323,6 +323,8 @@ void TitleLayer::cb_TitleMainBtn_touched(engine::Ref* sender) {
 
 void TitleLayer::more_games() {
     if (MoreManager::getInstance()->isMoreViewOk()) {
+        // Leaving from the exit question takes its medium advertisement away with it.
+        if (ex_cPopup == kExitPopup) doMiddleAdOff();
         pre_replaceScene(true);
         engine::SceneManager::instance().replaceScene(MoreLayer::scene());
     } else {

@@ -9,7 +9,10 @@
 // settings, message and social-bonus popups and their buttons), TitleLayerPanel.cpp (the slide
 // panel, its touches and the back key), TitleLayerChallenge.cpp (the challenge popup),
 // TitleLayerConsent.cpp (the consent popups), TitleLayerGreeting.cpp (what greets the player on
-// entry and the 0.1 s title timer) and TitleLayerEffects.cpp (the decorative particles).
+// entry, the 0.1 s title timer, the reward and sign-in popups), TitleLayerAttendance.cpp (the
+// daily calendar), TitleLayerOnline.cpp (the wait for an online match and the host's messages)
+// and TitleLayerEffects.cpp (the decorative particles). The rules they follow without engine
+// types are in TitleRules.h.
 //
 // Fields keep the names the rest of the title code uses; they are public so that the scene's
 // handlers, its tests and the driver read one model.

@@ -8,6 +8,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "more/MoreManager.h"
 
 TEST_F(TitleTest, RubyDisplayIsRightAlignedAndCapped) {
     TitleLayer* t = enter();
@@ -328,4 +329,18 @@ TEST_F(TitleTest, ConsentPopupsReturnToTheSettingsAndWithdrawingEndsTheGameOnce)
     EXPECT_FALSE(engine::SceneManager::instance().isEnded());
     frames(8);
     EXPECT_TRUE(engine::SceneManager::instance().isEnded());
+}
+
+TEST_F(TitleTest, MoreGamesFallBackToTheHomepageWithoutACatalogue) {
+    TitleLayer* t = enter();
+    ASSERT_NE(t, nullptr);
+    ASSERT_FALSE(MoreManager::getInstance()->isMoreViewOk());
+    press(t->mainMenu.get(), TitleLayer::kMoreButton);
+    press(t->mainMenu.get(), TitleLayer::kBottomMoreButton);
+    press(t->mainMenu.get(), TitleLayer::kExitButton);
+    press(t->commonPopup.get(), TitleLayer::kMoreGameButton);
+    EXPECT_EQ(count("doHomepageCall"), 3u);
+    EXPECT_EQ(engine::SceneManager::instance().pendingScene(), nullptr);
+    EXPECT_TRUE(t->commonPopup->isVisible());  // the exit question stays, with its advertisement
+    EXPECT_EQ(count("doMiddleAdOff"), 0u);
 }

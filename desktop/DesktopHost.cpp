@@ -72,21 +72,24 @@ struct Method {
     const char* name;
     const char* signature;
     Action action;
+    // What a phone would do, shown as a toast; a text ending in a space is followed by the
+    // call's text argument (the package of a store page). Empty: no toast.
+    const char* shows = "";
 };
 
 constexpr const char* A = kHostActivityClass;
 const Method kMethods[] = {
-    {A, "doGameCall", "(Ljava/lang/String;)V", Action::Log},
-    {A, "doHomepageCall", "()V", Action::Log},
-    {A, "doFacebookQuorvel", "()V", Action::Log},
-    {A, "doYoutubeQuorvel", "()V", Action::Log},
-    {A, "doEtcLink", "()V", Action::Log},
-    {A, "doReward", "(Ljava/lang/String;)V", Action::Reward},
+    {A, "doGameCall", "(Ljava/lang/String;)V", Action::Log, "opens the store page of "},
+    {A, "doHomepageCall", "()V", Action::Log, "opens the maker's homepage"},
+    {A, "doFacebookQuorvel", "()V", Action::Log, "opens the maker's social page"},
+    {A, "doYoutubeQuorvel", "()V", Action::Log, "opens the maker's video channel"},
+    {A, "doEtcLink", "()V", Action::Log, "shares the game"},
+    {A, "doReward", "(Ljava/lang/String;)V", Action::Reward, "plays a rewarded advertisement"},
     {A, "doGalleryCall", "(I)V", Action::Photo},
     {A, "doCameraCall", "(I)V", Action::Photo},
-    {A, "doMultiPlayLogin", "()V", Action::Log},
-    {A, "doMultiPlayLogout", "()V", Action::Log},
-    {A, "doMultiQuickStart", "()V", Action::Log},
+    {A, "doMultiPlayLogin", "()V", Action::Log, "signs in to the online game service"},
+    {A, "doMultiPlayLogout", "()V", Action::Log, "signs out of the online game service"},
+    {A, "doMultiQuickStart", "()V", Action::Log, "looks for an online opponent"},
     {A, "doMultiPlayStart", "()V", Action::Log},
     {A, "doMultiPlayEnd", "()V", Action::Log},
     {A, "doMultiMatchCnt", "(I)V", Action::Log},
@@ -97,10 +100,10 @@ const Method kMethods[] = {
     {A, "doInfoChange", "(II[B)V", Action::Progress},
     {A, "doAchievePicLoad", "()V", Action::Log},
     {A, "doAchieveUnlock", "()V", Action::Log},
-    {A, "doLeaderboards", "()V", Action::Log},
-    {A, "doAchievement", "()V", Action::Log},
-    {A, "doSelectPlayers", "()V", Action::Log},
-    {A, "doInvitationInbox", "()V", Action::Log},
+    {A, "doLeaderboards", "()V", Action::Log, "leaderboards"},
+    {A, "doAchievement", "()V", Action::Log, "achievements"},
+    {A, "doSelectPlayers", "()V", Action::Log, "picks friends to invite"},
+    {A, "doInvitationInbox", "()V", Action::Log, "opens the invitation inbox"},
     {A, "doConnectTimeOut", "()V", Action::Log},
     {A, "doToastMessage", "(Ljava/lang/String;)V", Action::Toast},
     {A, "doBannerAdOn", "()V", Action::BannerOn},
@@ -120,8 +123,6 @@ const Method* findMethod(const std::string& className, const std::string& name, 
 }
 
 extern "C" char** environ;
-
-std::string cloudSavePath() { return engine::Files::instance().writablePath() + DesktopHost::kCloudSaveFile; }
 
 }  // namespace
 
@@ -220,6 +221,11 @@ bool DesktopHost::dispatch(const std::string& className, const std::string& meth
         return false;
     }
     const int64_t now = nowMs();
+    if (m->shows[0] != 0) {
+        std::string text = m->shows;
+        if (text.back() == ' ' && !args.empty() && args[0].kind == HostArg::Kind::Text) text += args[0].utf8;
+        m_overlay.showToast(text, now + kToastMs);
+    }
     switch (m->action) {
     case Action::Log:
         engine::logLine("host " + method + describe(args));
@@ -256,6 +262,11 @@ bool DesktopHost::dispatch(const std::string& className, const std::string& meth
         break;
     }
     return true;
+}
+
+std::string DesktopHost::cloudSavePath() const {
+    if (!m_options.cloudSave.empty()) return m_options.cloudSave;
+    return engine::Files::instance().writablePath() + kCloudSaveFile;
 }
 
 void DesktopHost::keepCloudSave(int32_t rubies, int32_t hints, const std::vector<uint8_t>& table) {

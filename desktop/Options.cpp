@@ -23,8 +23,8 @@ std::string usage() {
     return "usage: tilvanor [--headless] [--assets DIR] [--write-dir DIR] [--now YYYY-MM-DDTHH:MM:SS]\n"
            "                [--lang CODE] [--country CODE] [--version TEXT]\n"
            "                [--scene NAME [--picture N --level L --shape S --spin 0/1 --grid 0/1 --play-type T]]\n"
-           "                [--script FILE|-] [--host-log FILE] [--photos DIR] [--screenshots DIR]\n"
-           "                [--consent-check URL] [--open-links]\n";
+           "                [--script FILE|-] [--host-log FILE] [--photos DIR] [--cloud-save FILE]\n"
+           "                [--screenshots DIR] [--consent-check URL] [--open-links]\n";
 }
 
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -32,7 +32,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         {"--assets", &o.assets},   {"--write-dir", &o.writeDir}, {"--now", &o.now},
         {"--lang", &o.lang},       {"--country", &o.country},    {"--version", &o.version},
         {"--scene", &o.scene},     {"--script", &o.script},      {"--host-log", &o.hostLog},
-        {"--photos", &o.photos},   {"--screenshots", &o.screenshots},
+        {"--photos", &o.photos},   {"--screenshots", &o.screenshots}, {"--cloud-save", &o.cloudSave},
         {"--consent-check", &o.consentCheck},
     };
     const std::map<std::string, int*> numbers = {

@@ -17,6 +17,7 @@ struct Options {
     std::string script;        // file, "-" for standard input, empty = none
     std::string hostLog;       // file that receives every outbound host call
     std::string photos;        // folder of images the desktop host's gallery and camera hand out
+    std::string cloudSave;     // the desktop host's cloud save file, empty = in the writable directory
     std::string screenshots = "out";
     std::string consentCheck;  // address the consent manager's address check asks before the launch
     bool openLinks = false;    // the host opens links in the system's browser (with a window only)

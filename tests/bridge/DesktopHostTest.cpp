@@ -84,6 +84,32 @@ TEST_F(DesktopHostTest, RewardedAdvertisementGrantsTenRubiesASecondLater) {
     EXPECT_EQ(ex_nRuby, 20) << "one grant per request";
 }
 
+TEST_F(DesktopHostTest, ToastsWhatAPhoneWouldDoForTheTitlesCalls) {
+    DesktopHost host(m_options);
+    host.start();
+    struct Case {
+        void (*call)();
+        const char* toast;
+    };
+    const std::vector<Case> cases = {
+        {[] { doGameCall("com.quorvel.tilvanor"); }, "opens the store page of com.quorvel.tilvanor"},
+        {doLeaderboards, "leaderboards"},
+        {doAchievement, "achievements"},
+        {doFacebookQuorvel, "opens the maker's social page"},
+        {doMultiPlayLogin, "signs in to the online game service"},
+        {doReward, "plays a rewarded advertisement"},
+        // Analytics are nothing a player sees: the toast before stays.
+        {[] { doGooanalytics("MAINMENU"); }, "plays a rewarded advertisement"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toast);
+        const size_t before = host.calls().size();
+        c.call();
+        EXPECT_EQ(host.calls().size(), before + 1);
+        EXPECT_EQ(host.overlay().toast(), c.toast);
+    }
+}
+
 TEST_F(DesktopHostTest, ToastsLastTwoSecondsAndAdvertisementsShowWhileOn) {
     DesktopHost host(m_options);
     host.start();

@@ -55,8 +55,23 @@ TEST(ConsentEndToEnd, AFrenchFirstLaunchAgreesOnTheBoardAndIsNotAskedAgain) {
     EXPECT_TRUE(storedAs(dir.path(), "GDPR_AGREE", "true"));
     EXPECT_TRUE(storedAs(dir.path(), "GDPR_CHECK_ON", "false"));
 
-    const auto second = runGame(dir.path(), options, {"tree"});
+    // The next launch goes straight to the logo, and the title's settings offer the consent option.
+    const auto second = runGame(dir.path(), options, {"tree", "wait 1.05", "tap 648.5 1100", "tree"});
     EXPECT_EQ(scene(second.at(0)), "LogoLayer");
+    const Json::Value title = parseJson(second.at(3));
+    EXPECT_EQ(scene(second.at(3)), "TitleLayer");
+    const Json::Value* option = findNode(title, "MenuItem", 31);
+    ASSERT_NE(option, nullptr);
+    EXPECT_TRUE((*option)["shown"].asBool());
+}
+
+TEST(ConsentEndToEnd, AJapanesePlayerNeverMeetsTheConsentOption) {
+    testsupport::TempDir dir("consent_e2e_jp");
+    const auto replies = runGame(dir.path(), "--now 2026-03-05T10:00:00 --lang ja_JP --country JP",
+                                 {"tree", "wait 1.05", "back", "tap 648.5 1100", "tree"});
+    EXPECT_EQ(scene(replies.at(0)), "LogoLayer");
+    EXPECT_EQ(scene(replies.at(4)), "TitleLayer");
+    EXPECT_EQ(findNode(parseJson(replies.at(4)), "MenuItem", 31), nullptr);
 }
 
 TEST(ConsentEndToEnd, AKoreanFirstLaunchAcceptsBothTermsThenSeesTheLogo) {

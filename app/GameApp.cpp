@@ -8,6 +8,7 @@
 #include "consent/GdprLayer.h"
 #include "consent/GdprManager.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/EngineThread.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "more/MoreManager.h"
@@ -41,6 +42,10 @@ bool GameApp::applicationDidFinishLaunching() {
     preloadAllEffect();
 
     loadSaveFiles();
+    // The host may have handed over its language, country and version (and perhaps a reward)
+    // from its own thread before this launch. They take effect now, before the consent check
+    // and the first scene read them; after the loads, so that a reward adds to the stored rubies.
+    engine::drainEngineThreadQueue();
 
     GdprManager::getInstance()->checkGdprOn();
     sm.runWithScene(firstScene());

@@ -240,6 +240,7 @@ public:
     int dealPerFrame = 1;
     bool started = false;
     bool dealing = false;
+    bool dealHolding = false;  // from the cut to the filled tray: buttons off, touches off once dealing
     float startDelay = 0;
     float trayGap = 20;
     float trayScale = 1;

@@ -369,9 +369,13 @@ void GameLayer::popup_invisible(engine::Sprite* popup) {
     if (popup) popup->setVisible(false);
     if (dimmer) dimmer->setVisible(false);
     if (ex_cPlayType != 2) scheduleUpdate();
-    if (mainMenu) mainMenu->setEnabled(true);
-    if (previewMenu) previewMenu->setEnabled(true);
-    if (touchListener) touchListener->setEnabled(true);
+    // A popup closed before the tray is filled gives back only what the deal allows: no button
+    // until its end, and touches only while it waits to start (the first touch starts it).
+    if (!dealHolding) {
+        if (mainMenu) mainMenu->setEnabled(true);
+        if (previewMenu) previewMenu->setEnabled(true);
+    }
+    if (touchListener) touchListener->setEnabled(!(dealHolding && started));
 }
 
 void GameLayer::message_popup_show(signed char id) {

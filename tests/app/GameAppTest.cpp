@@ -4,11 +4,14 @@
 #include "AppFixture.h"
 #include "app/GameApp.h"
 #include "app/GameGlobals.h"
+#include "bridge/HostEntryPoints.h"
 #include "engine/nodes/Scene.h"
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -143,6 +146,33 @@ TEST_F(GameAppTest, LaunchPicksTermsConsentOrLogo) {
         ASSERT_TRUE(app.applicationDidFinishLaunching());
         EXPECT_EQ(runningLayer(), c.expected);
     }
+}
+
+TEST_F(GameAppTest, WhatTheHostHandsOverFromItsThreadBeforeTheLaunchIsInEffectAtTheLaunch) {
+    // The phone's activity reports a Korean device and grants a reward from its own thread
+    // before the library launches, on a first start.
+    std::thread host([] {
+        MemoryBytes country = MemoryBytes::text("KR");
+        MemoryBytes language = MemoryBytes::text("ko");
+        MemoryBytes version = MemoryBytes::text("2.0.1");
+        hostentry::setCountryLangVername(country, language, version);
+        hostentry::setReward(7);
+    });
+    host.join();
+
+    launch();
+
+    EXPECT_EQ(runningLayer(), "AgreeLayer");
+    EXPECT_EQ(ex_cLanguage, 0);
+    EXPECT_STREQ(ex_szPlayer1Flag, "KR");
+    EXPECT_STREQ(ex_cVername, "2.0.1");
+    // The reward adds to the rubies of the first start, and the file keeps the sum.
+    EXPECT_EQ(ex_nRuby, 17);
+    int32_t stored[2] = {};
+    const std::string file = readFile("tvnruby.dat");
+    ASSERT_GE(file.size(), sizeof stored);
+    std::memcpy(stored, file.data(), sizeof stored);
+    EXPECT_EQ(stored[0], 17);
 }
 
 TEST_F(GameAppTest, LaunchSetsUpTheViewAndTheSharedSpriteSheets) {

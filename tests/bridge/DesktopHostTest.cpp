@@ -6,11 +6,11 @@
 #include "bridge/HostCalls.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/OverlayRenderer.h"
+#include "engine/core/Clock.h"
+#include "engine/core/SceneManager.h"
 #include "engine/nodes/ColorLayer.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/HeadlessSurface.h"
-#include "engine/core/Clock.h"
-#include "engine/core/SceneManager.h"
 #include "engine/render/ImageDecoder.h"
 
 #include <json/json.h>
@@ -114,13 +114,13 @@ TEST_F(DesktopHostTest, AdvertisementsAreDrawnOverTheSceneOnlyWhileOn) {
     EXPECT_EQ(redAt(360, 50), 255);
     doBannerAdOn();
     EXPECT_LT(redAt(360, 50), 100) << "the banner covers the bottom of the scene";
-    EXPECT_EQ(redAt(360, 640), 255);
+    EXPECT_EQ(redAt(360, 800), 255);
     doMiddleAdOn();
-    EXPECT_LT(redAt(360, 640), 100);
+    EXPECT_LT(redAt(360, 800), 100);
     doBannerAdOff();
     doMiddleAdOff();
     EXPECT_EQ(redAt(360, 50), 255);
-    EXPECT_EQ(redAt(360, 640), 255);
+    EXPECT_EQ(redAt(360, 800), 255);
     scenes.setRenderer(nullptr);
 }
 

@@ -217,7 +217,8 @@ private:
 // points is not even converted.
 HostText hostText(JNIEnv* env, jstring text) {
     if (!text) return std::nullopt;
-    if (static_cast<size_t>(env->GetStringLength(text)) > hostentry::kMaxMoreUrl) return std::string(hostentry::kMaxMoreUrl + 1, '?');
+    if (static_cast<size_t>(env->GetStringLength(text)) > hostentry::kMaxMoreUrl)
+        return std::string(hostentry::kMaxMoreUrl + 1, '?');
     return utf8FromJava(env, text);
 }
 
@@ -321,8 +322,7 @@ JNIEXPORT void JNICALL Java_com_quorvel_util_MoreManager_NativeMoreSet(JNIEnv* e
                              hostText(env, ownAppId), hostText(env, url), screen, noAuto);
 }
 
-JNIEXPORT void JNICALL Java_com_quorvel_util_MoreManager_NativeInstallPackage(JNIEnv* env, jclass,
-                                                                              jstring package) {
+JNIEXPORT void JNICALL Java_com_quorvel_util_MoreManager_NativeInstallPackage(JNIEnv* env, jclass, jstring package) {
     hostentry::NativeInstallPackage(hostText(env, package));
 }
 

@@ -11,7 +11,9 @@ constexpr size_t kMaxFileName = 100;
 // A missing key, or one that is not text, reads as this.
 constexpr const char* kEmpty = "empty";
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // The member as text, "empty" when it is missing or not a text.
 std::string textOf(const Json::Value& object, const char* key) {
@@ -20,10 +22,14 @@ std::string textOf(const Json::Value& object, const char* key) {
 }
 
 // "empty" or an empty text: the key says nothing.
-bool absent(std::string_view text) { return text.empty() || moreSameText(text, kEmpty); }
+bool absent(std::string_view text) {
+    return text.empty() || moreSameText(text, kEmpty);
+}
 
 // A country list that names no countries.
-bool noList(std::string_view list) { return absent(list) || moreSameText(list, "all"); }
+bool noList(std::string_view list) {
+    return absent(list) || moreSameText(list, "all");
+}
 
 std::vector<std::string_view> splitBars(std::string_view text) {
     std::vector<std::string_view> parts;

@@ -13,10 +13,10 @@
 
 // What the host told about this device and game.
 struct MoreFilter {
-    bool ios = false;           // false: the Android keys of a game are read, true: the iOS keys
-    std::string ownAppId;       // this game's package or app id, never promoted to itself
-    std::string countryCode;    // the device's country as the host gave it; may be empty
-    std::string imageExt;       // ".webp" or ".png", appended to every image address
+    bool ios = false;         // false: the Android keys of a game are read, true: the iOS keys
+    std::string ownAppId;     // this game's package or app id, never promoted to itself
+    std::string countryCode;  // the device's country as the host gave it; may be empty
+    std::string imageExt;     // ".webp" or ".png", appended to every image address
 };
 
 // One image of the catalogue: its download address (with the extension) and its local file name.

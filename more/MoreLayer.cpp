@@ -32,7 +32,9 @@ enum Decoration { kBackground = 0, kBadge = 1, kPlate = 2, kMoreButton = 3, kSta
 
 }  // namespace
 
-engine::Scene* MoreLayer::scene() { return createLayerScene<MoreLayer>(); }
+engine::Scene* MoreLayer::scene() {
+    return createLayerScene<MoreLayer>();
+}
 
 bool MoreLayer::init() {
     if (!Layer::init()) return false;
@@ -125,9 +127,9 @@ void MoreLayer::build_buttons(float scale, int screen) {
     const engine::Vec2 o = visibleOrigin;
     std::vector<engine::MenuItem*> items;
 
-    if (engine::MenuItem* close = engine::MenuItem::createWithImage(m_etc.path[kCloseButton],
-                                                                    engine::MenuItem::kPressedGrey,
-                                                                    [this](engine::MenuItem*) { menuStartCallback(); })) {
+    if (engine::MenuItem* close =
+            engine::MenuItem::createWithImage(m_etc.path[kCloseButton], engine::MenuItem::kPressedGrey,
+                                              [this](engine::MenuItem*) { menuStartCallback(); })) {
         close->setAnchorPoint({1.0f, 1.0f});
         close->setScale(scale);
         close->setPosition(o.x + visibleSize.width, o.y + visibleSize.height);
@@ -136,9 +138,9 @@ void MoreLayer::build_buttons(float scale, int screen) {
     }
 
     const MorePoint corner = moreButtonCorner(layout);
-    if (engine::MenuItem* more = engine::MenuItem::createWithImage(m_etc.path[kMoreButton],
-                                                                   engine::MenuItem::kPressedGrey,
-                                                                   [this](engine::MenuItem*) { menuMoreCallback(); })) {
+    if (engine::MenuItem* more =
+            engine::MenuItem::createWithImage(m_etc.path[kMoreButton], engine::MenuItem::kPressedGrey,
+                                              [this](engine::MenuItem*) { menuMoreCallback(); })) {
         more->setAnchorPoint({0.0f, 0.0f});
         more->setScale(scale);
         more->setPosition(o.x + corner.x, o.y + corner.y);
@@ -146,9 +148,9 @@ void MoreLayer::build_buttons(float scale, int screen) {
         items.push_back(more);
     }
 
-    if (engine::MenuItem* start = engine::MenuItem::createWithImage(m_etc.path[kStartButton],
-                                                                    engine::MenuItem::kPressedGrey,
-                                                                    [this](engine::MenuItem*) { menuStartCallback(); })) {
+    if (engine::MenuItem* start =
+            engine::MenuItem::createWithImage(m_etc.path[kStartButton], engine::MenuItem::kPressedGrey,
+                                              [this](engine::MenuItem*) { menuStartCallback(); })) {
         start->setAnchorPoint({0.5f, 0.0f});
         start->setScale(scale);
         start->setPosition(o.x + moreStartCentreX(layout, start->contentSize().width * scale), o.y + corner.y);
@@ -161,7 +163,9 @@ void MoreLayer::build_buttons(float scale, int screen) {
     addChild(engine::Menu::create(items), 4);
 }
 
-void MoreLayer::menuStartCallback() { continueToTitle(); }
+void MoreLayer::menuStartCallback() {
+    continueToTitle();
+}
 
 void MoreLayer::menuMoreCallback() {
     playEffect("snd/button.ogg");

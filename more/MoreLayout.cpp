@@ -17,7 +17,9 @@ MorePoint morePlateCorner(const MoreLayout& layout, int index) {
             layout.y0 * kHeight + static_cast<float>(row) * layout.dy * kHeight};
 }
 
-MorePoint moreButtonCorner(const MoreLayout& layout) { return {layout.x0 * kWidth, layout.bottom * kHeight}; }
+MorePoint moreButtonCorner(const MoreLayout& layout) {
+    return {layout.x0 * kWidth, layout.bottom * kHeight};
+}
 
 float moreStartCentreX(const MoreLayout& layout, float scaledWidth) {
     return kWidth - layout.x0 * kWidth - scaledWidth / 2.0f;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scheduler.h"
 #include "engine/render/TextureCache.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Files.h"
@@ -20,10 +21,14 @@ void resetDecorations() {
     for (_MoreEtcInfo& e : g_etcInfo) e = _MoreEtcInfo{};
 }
 
-void reseedFromClock() { std::srand(static_cast<unsigned>(engine::Clock::instance().wallSeconds())); }
+void reseedFromClock() {
+    std::srand(static_cast<unsigned>(engine::Clock::instance().wallSeconds()));
+}
 
 // True when the file decodes into a texture under the engine's image caps.
-bool loadsAsSprite(const std::string& path) { return engine::TextureCache::instance().addImage(path) != nullptr; }
+bool loadsAsSprite(const std::string& path) {
+    return engine::TextureCache::instance().addImage(path) != nullptr;
+}
 
 // Deletes a cached image that does not load, so that the next launch fetches it again, and
 // makes the texture cache forget both the file and its failure.
@@ -42,6 +47,10 @@ MoreManager* MoreManager::getInstance() {
         if (m_Instance) m_Instance->retain();  // held until closeInstance()
     }
     return m_Instance;
+}
+
+MoreManager::~MoreManager() {
+    stopCheck();
 }
 
 void MoreManager::closeInstance() {
@@ -69,6 +78,7 @@ void MoreManager::connect_cdn(QUOR_OS os, int imgType, QUOR_SCREEN screen, const
                               const std::string& country, const std::string& url, bool noAuto) {
     // A new load replaces the old one whole: its answers still on the way are dropped.
     m_requests.cancelAll();
+    stopCheck();
     m_fileNames.clear();
     m_requested.clear();
     firstQuery = true;
@@ -118,8 +128,8 @@ void MoreManager::setMoreJson(const std::string& text) {
         setEtcProc(static_cast<int>(k));
     }
     if (!catalogue.complete()) {
-        engine::logLine("cross-promotion catalogue lacks decoration " + moreDecorationKeys(screenMode).at(
-                                                                             catalogue.decorations.size()) +
+        engine::logLine("cross-promotion catalogue lacks decoration " +
+                        moreDecorationKeys(screenMode).at(catalogue.decorations.size()) +
                         " or its file name is not plain; not shown");
         return;
     }
@@ -211,33 +221,44 @@ bool MoreManager::iconsComplete() const {
 
 void MoreManager::package_install_check() {
     // Once passed, the check is not run again: it would take back the installed marks.
-    if (catalogueReady) return;
+    if (catalogueReady || checking()) return;
     if (etcReadyCount != kDecorations || !iconsComplete()) return;
-    for (_MoreEtcInfo& e : g_etcInfo) {
-        if (e.path.empty()) return;
-        if (!loadsAsSprite(e.path)) {
-            dropBrokenImage(e.path);
-            e.path.clear();
-            return;
-        }
+    m_checkNext = 0;
+    m_checkOnDisk = 0;
+    engine::Scheduler::instance().scheduleUpdate(this, [this](float) { checkStep(); });
+}
+
+void MoreManager::stopCheck() {
+    if (!checking()) return;
+    m_checkNext = -1;
+    engine::Scheduler::instance().unscheduleUpdate(this);
+}
+
+void MoreManager::checkStep() {
+    const int total = kDecorations + static_cast<int>(icons.size());
+    if (!checking() || m_checkNext >= total) return stopCheck();
+    const int k = m_checkNext++;
+    _IconInfo* icon = k >= kDecorations ? &icons[static_cast<size_t>(k - kDecorations)] : nullptr;
+    std::string& path = icon ? icon->path : g_etcInfo[k].path;
+    if (path.empty()) return stopCheck();
+    if (!loadsAsSprite(path)) {
+        dropBrokenImage(path);
+        path.clear();
+        return stopCheck();
     }
-    size_t onDisk = 0;
-    for (_IconInfo& icon : icons) {
-        if (icon.path.empty()) return;
-        if (!loadsAsSprite(icon.path)) {
-            dropBrokenImage(icon.path);
-            icon.path.clear();
-            return;
-        }
-        if (icon.state == 1) ++onDisk;
-        icon.state = 0;
+    if (icon) {
+        if (icon->state == 1) ++m_checkOnDisk;
+        icon->state = 0;
     }
-    if (onDisk != icons.size()) return;
+    if (m_checkNext < total) return;
+
+    stopCheck();
+    if (m_checkOnDisk != icons.size()) return;
     for (const _MoreEtcInfo& e : g_etcInfo)
         if (e.state != 1) return;
     for (const std::string& package : installedPackages)
-        for (_IconInfo& icon : icons)
-            if (moreSameText(icon.package, package)) icon.state = 1;
+        for (_IconInfo& game : icons)
+            if (moreSameText(game.package, package)) game.state = 1;
     catalogueReady = true;
 }
 

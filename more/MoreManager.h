@@ -53,19 +53,23 @@ public:
     static void closeInstance();
 
     bool init() { return true; }
+    ~MoreManager() override;
 
     // Starts a catalogue load from `url`, forgetting any earlier one. imgType 0 means WebP
     // images, anything else PNG.
-    void connect_cdn(QUOR_OS os, int imgType, QUOR_SCREEN screen, const std::string& ownApp,
-                     const std::string& country, const std::string& url, bool noAuto);
+    void connect_cdn(QUOR_OS os, int imgType, QUOR_SCREEN screen, const std::string& ownApp, const std::string& country,
+                     const std::string& url, bool noAuto);
     // Applies a received catalogue: filters it, then makes every image available.
     void setMoreJson(const std::string& text);
     // Makes decoration image `index` available: from the disk, or by download.
     void setEtcProc(int index);
     // The final check once every image is on disk: each must load as a sprite (a broken file is
     // deleted, to be fetched again at the next launch); then the installed games are marked and
-    // the catalogue is ready.
+    // the catalogue is ready. One image is decoded a frame, so that the check never holds up the
+    // logo or the title; it starts in the frame of the call.
     void package_install_check();
+    // True while the final check runs.
+    bool checking() const { return m_checkNext >= 0; }
     // True when the file opens for reading.
     static bool is_exist_file(const std::string& path);
     // Whether to show the more-games scene now. The first question after a load is the automatic
@@ -101,10 +105,17 @@ private:
     void download(const std::string& url, bool decoration);
     void downloadDone(const std::string& url, bool decoration, const std::string& body);
     bool iconsComplete() const;
+    // One image of the final check; the last one decides the readiness.
+    void checkStep();
+    void stopCheck();
 
     // The local file names of the decorations and icons by their download address.
     std::vector<std::pair<std::string, std::string>> m_fileNames;
     // Addresses downloaded in this load, so that none is fetched twice.
     std::set<std::string> m_requested;
     engine::HttpRequestOwner m_requests;
+    // The final check's next image (decorations first, then icons), -1 when it is not running,
+    // and the icons it found on disk so far.
+    int m_checkNext = -1;
+    size_t m_checkOnDisk = 0;
 };

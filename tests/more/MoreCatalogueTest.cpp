@@ -15,7 +15,9 @@ const char* const kDecorationsJson =
     R"("ICONBACK_IMG_URL": "http://cdn/plate", "MORE_IMG_URL": "http://cdn/more", "START_IMG_URL": "http://cdn/start",)"
     R"("X_IMG_URL": "http://cdn/x")";
 
-MoreFilter android(const std::string& country = "KR") { return {false, "com.quorvel.tilvanor", country, ".webp"}; }
+MoreFilter android(const std::string& country = "KR") {
+    return {false, "com.quorvel.tilvanor", country, ".webp"};
+}
 
 // A catalogue with the decorations and the given game entries (JSON objects).
 std::string catalogue(const std::vector<std::string>& games, const std::string& extra = "") {
@@ -68,18 +70,13 @@ TEST(MoreCatalogue, CountryListsAllowFirstThenDeny) {
         bool included;
     };
     const std::vector<Case> cases = {
-        {"", "", "", true},
-        {"empty", "EMPTY", "", true},
-        {"ALL", "", "", true},
-        {"KR|US", "", "", false},    // an allow list and no country: skipped
-        {"KR|US", "", "us", true},   // letter case ignored
-        {"KR|US", "", "USA", true},  // the first two characters count
-        {"KR|US", "", "JP", false},
-        {"KR", "KR", "KR", true},  // the allow list decides alone
-        {"all", "JP|CN", "", false},
-        {"", "JP|CN", "cn", false},
-        {"", "JP|CN", "DE", true},
-        {"", "JP", "", false},
+        {"", "", "", true},          {"empty", "EMPTY", "", true},
+        {"ALL", "", "", true},       {"KR|US", "", "", false},  // an allow list and no country: skipped
+        {"KR|US", "", "us", true},                              // letter case ignored
+        {"KR|US", "", "USA", true},                             // the first two characters count
+        {"KR|US", "", "JP", false},  {"KR", "KR", "KR", true},  // the allow list decides alone
+        {"all", "JP|CN", "", false}, {"", "JP|CN", "cn", false},
+        {"", "JP|CN", "DE", true},   {"", "JP", "", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(moreCountryIncluded(c.allow, c.deny, c.country), c.included)
@@ -137,10 +134,9 @@ TEST(MoreCatalogue, StopsWhereTheCatalogueSaysNothingMore) {
         {"not an object", "[1, 2]", false, false, 0, 0, 10},
         {"trailing bytes", catalogue({oneGame}) + "x", false, false, 0, 0, 10},
         {"deep nesting", std::string(5000, '[') + std::string(5000, ']'), false, false, 0, 0, 10},
-        {"own id denied, other case", catalogue({oneGame}, R"(, "DENY_APPID": "com.other|Com.Quorvel.Tilvanor")"),
-         true, true, 0, 0, 10},
-        {"other ids denied", catalogue({oneGame}, R"(, "DENY_APPID": "com.other|com.quorvel")"), true, false, 6, 1,
-         10},
+        {"own id denied, other case", catalogue({oneGame}, R"(, "DENY_APPID": "com.other|Com.Quorvel.Tilvanor")"), true,
+         true, 0, 0, 10},
+        {"other ids denied", catalogue({oneGame}, R"(, "DENY_APPID": "com.other|com.quorvel")"), true, false, 6, 1, 10},
         {"rate", catalogue({oneGame}, R"(, "RATE": 0)"), true, false, 6, 1, 0},
         {"rate above 100", catalogue({oneGame}, R"(, "RATE": 70000)"), true, false, 6, 1, 100},
         {"negative rate", catalogue({oneGame}, R"(, "RATE": -5)"), true, false, 6, 1, 0},
@@ -148,8 +144,8 @@ TEST(MoreCatalogue, StopsWhereTheCatalogueSaysNothingMore) {
         {"plate missing", noPlate, true, false, 2, 0, 10},
         {"start's name not plain", badStart, true, false, 4, 0, 10},
         {"no decorations", R"({"PACKAGE": [)" + oneGame + "]}", true, false, 0, 0, 10},
-        {"PACKAGE not an array", std::string("{") + kDecorationsJson + R"(, "PACKAGE": {"a": 1}})", true, false, 6,
-         0, 10},
+        {"PACKAGE not an array", std::string("{") + kDecorationsJson + R"(, "PACKAGE": {"a": 1}})", true, false, 6, 0,
+         10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

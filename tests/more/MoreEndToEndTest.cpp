@@ -19,8 +19,7 @@ namespace {
 // Serves the sample folder, with "@BASE@" in the catalogues replaced by the server's address.
 class SampleServer {
 public:
-    SampleServer()
-        : m_server([this](const testsupport::HttpExchange& e) { return serve(e); }) {}
+    SampleServer() : m_server([this](const testsupport::HttpExchange& e) { return serve(e); }) {}
     std::string url(const std::string& path) const { return m_server.url(path); }
 
 private:
@@ -57,7 +56,8 @@ TEST(MoreEndToEnd, TheSceneFollowsTheLogoAndAnIconOpensItsStorePage) {
         {"the host command, two rows of six",
          "",
          {"host NativeInstallPackage com.quorvel.pixelpond",
-          "host NativeMoreSet AOS_PACKAGE webp null com.quorvel.tilvanor " + server.url("/catalogue_row.json") + " 0 0"},
+          "host NativeMoreSet AOS_PACKAGE webp null com.quorvel.tilvanor " + server.url("/catalogue_row.json") +
+              " 0 0"},
          100},
     };
     for (const Case& c : cases) {
@@ -82,16 +82,14 @@ TEST(MoreEndToEnd, TheSceneFollowsTheLogoAndAnIconOpensItsStorePage) {
         const double y = (*icon)["wy"].asDouble() - (*icon)["h"].asDouble() * (*icon)["sy"].asDouble() / 2;
 
         // A second launch finds the images on disk; a press on an icon asks for its store page.
-        const testsupport::DriverRun second = testsupport::runDriver(
-            dir.path(), c.options,
-            [&] {
-                std::vector<std::string> again = c.before;
-                for (const std::string& cmd : {std::string("wait 1.1"), "tap " + std::to_string(x) + " " +
-                                                   std::to_string(y), std::string("frames 1"),
-                                               std::string("hostlog")})
-                    again.push_back(cmd);
-                return again;
-            }());
+        const testsupport::DriverRun second = testsupport::runDriver(dir.path(), c.options, [&] {
+            std::vector<std::string> again = c.before;
+            for (const std::string& cmd :
+                 {std::string("wait 1.1"), "tap " + std::to_string(x) + " " + std::to_string(y),
+                  std::string("frames 1"), std::string("hostlog")})
+                again.push_back(cmd);
+            return again;
+        }());
         ASSERT_EQ(second.status, 0);
         const Json::Value log = parseJson(second.replies.back());
         std::string package;

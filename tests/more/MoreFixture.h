@@ -67,15 +67,18 @@ protected:
         return more;
     }
 
-    // Delivers every answer, and the answers to the requests those start, until none is left.
+    // Delivers every answer, and the answers to the requests those start, and runs frames until
+    // the final check is over.
     static void settle() {
         auto& http = engine::HttpClient::instance();
-        for (int round = 0; round < 50; ++round) {
+        for (int round = 0; round < 200; ++round) {
             ASSERT_TRUE(http.waitUntilIdle(std::chrono::seconds(10))) << "the loopback server did not answer";
             engine::drainEngineThreadQueue();
-            if (http.pendingCount() == 0) return;
+            const bool checking = MoreManager::m_Instance && MoreManager::m_Instance->checking();
+            if (http.pendingCount() == 0 && !checking) return;
+            frames(1);
         }
-        FAIL() << "requests kept coming";
+        FAIL() << "the load did not settle";
     }
 
     // A new launch: the manager and the texture cache are gone, the writable directory stays.
@@ -95,8 +98,8 @@ protected:
     // The size each served image has, by its stem; games' icons are 50 x 60.
     static std::pair<int, int> sizeOf(const std::string& stem) {
         static const std::map<std::string, std::pair<int, int>> sizes = {
-            {"bg", {360, 800}},   {"badge", {40, 10}}, {"plate", {60, 80}},
-            {"more", {100, 40}},  {"start", {120, 40}}, {"close", {30, 30}},
+            {"bg", {360, 800}},  {"badge", {40, 10}},  {"plate", {60, 80}},
+            {"more", {100, 40}}, {"start", {120, 40}}, {"close", {30, 30}},
         };
         const auto it = sizes.find(stem);
         return it == sizes.end() ? std::pair<int, int>{50, 60} : it->second;

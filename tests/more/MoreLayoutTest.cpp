@@ -13,9 +13,8 @@ TEST(MoreLayout, PlatesFillTheRowsFromTheBottom) {
         float x, y;
     };
     const std::vector<Case> cases = {
-        {0, 0, 21.6f, 320.0f},    {0, 5, 594.0f, 320.0f},    {0, 6, 21.6f, 684.8f},
-        {0, 11, 594.0f, 684.8f},  {1, 0, 33.84f, 209.92f},   {1, 2, 506.16f, 209.92f},
-        {1, 3, 33.84f, 439.04f},  {1, 11, 506.16f, 897.28f},
+        {0, 0, 21.6f, 320.0f},   {0, 5, 594.0f, 320.0f},   {0, 6, 21.6f, 684.8f},   {0, 11, 594.0f, 684.8f},
+        {1, 0, 33.84f, 209.92f}, {1, 2, 506.16f, 209.92f}, {1, 3, 33.84f, 439.04f}, {1, 11, 506.16f, 897.28f},
     };
     for (const Case& c : cases) {
         const MorePoint p = morePlateCorner(moreLayout(c.screen), c.index);

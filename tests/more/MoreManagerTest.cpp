@@ -185,3 +185,18 @@ TEST_F(MoreManagerTest, ANewLoadDropsTheOldOne) {
     EXPECT_TRUE(more->icons.empty());
     EXPECT_EQ(more->screenMode, QUOR_SCREEN_ROW);
 }
+
+TEST_F(MoreManagerTest, TheFinalCheckDecodesOneImageAFrame) {
+    serve(catalogue(12));
+    load();
+    nextLaunch();  // every image is on disk now
+    MoreManager* more = MoreManager::getInstance();
+    more->connect_cdn(QUOR_OS_ANDROID, 1, QUOR_SCREEN_COL, kOwnApp, "KR", server.url("/catalogue.json"), false);
+    ASSERT_TRUE(engine::HttpClient::instance().waitUntilIdle(std::chrono::seconds(10)));
+    frames(6 + 12 - 1);  // the catalogue arrives in the first of them and the check starts there
+    EXPECT_TRUE(more->checking());
+    EXPECT_FALSE(more->catalogueReady);
+    frames(1);
+    EXPECT_FALSE(more->checking());
+    EXPECT_TRUE(more->catalogueReady);
+}

@@ -22,9 +22,15 @@ struct Game {
     void (*icon)(cairo_t*, double, double, double);
 };
 
-void star(cairo_t* cr, double x, double y, double s) { iconStar(cr, x, y, s, true); }
-void piece(cairo_t* cr, double x, double y, double s) { iconPiece(cr, x, y, s, colour::sun); }
-void grid(cairo_t* cr, double x, double y, double s) { iconPieceGrid(cr, x, y, s, 3); }
+void star(cairo_t* cr, double x, double y, double s) {
+    iconStar(cr, x, y, s, true);
+}
+void piece(cairo_t* cr, double x, double y, double s) {
+    iconPiece(cr, x, y, s, colour::sun);
+}
+void grid(cairo_t* cr, double x, double y, double s) {
+    iconPieceGrid(cr, x, y, s, 3);
+}
 
 const Game kGames[] = {
     {"Tile Towers", "com.quorvel.tiletowers", colour::sky, grid},
@@ -63,8 +69,9 @@ void background(cairo_t* cr, bool rows, uint64_t seed) {
         setColour(cr, colour::paper, rng.range(0.15, 0.6));
         cairo_fill(cr);
     }
-    for (int i = 0; i < 8; ++i) iconPiece(cr, rng.range(40, 680), rng.range(40, 1240), rng.range(30, 60),
-                                          mix(colour::sun, colour::paper, rng.uniform() * 0.5));
+    for (int i = 0; i < 8; ++i)
+        iconPiece(cr, rng.range(40, 680), rng.range(40, 1240), rng.range(30, 60),
+                  mix(colour::sun, colour::paper, rng.uniform() * 0.5));
     TextStyle title;
     title.size = 64;
     title.outlineWidth = 6;
@@ -173,7 +180,8 @@ Manifest buildMoreSampleManifest() {
     Manifest m;
     addSprite(m, "bg_row.webp", 720, 1280, [](cairo_t* cr) { background(cr, true, 71); });
     addSprite(m, "bg_col.webp", 720, 1280, [](cairo_t* cr) { background(cr, false, 72); });
-    addSprite(m, "more.webp", 250, 84, [](cairo_t* cr) { drawLabelButton(cr, 250, 84, "More", colour::sky, Face::Normal); });
+    addSprite(m, "more.webp", 250, 84,
+              [](cairo_t* cr) { drawLabelButton(cr, 250, 84, "More", colour::sky, Face::Normal); });
     addSprite(m, "start.webp", 250, 84,
               [](cairo_t* cr) { drawLabelButton(cr, 250, 84, "Start", colour::grass, Face::Normal, iconPlay); });
     addSprite(m, "close.webp", 84, 84, [](cairo_t* cr) { iconCross(cr, 42, 42, 72, colour::berry); });

@@ -15,4 +15,5 @@ final class BridgeProbe {
     static native int callMissingMethods();
     static native void callExit();
     static native byte[] deviceCountry();
+    static native String moreState();
 }

@@ -148,7 +148,7 @@ void MoreManager::setMoreJson(const std::string& text) {
         if (icon.state == 1)
             ++iconReadyCount;
         else
-            download(icon.path, false);
+            download(icon.path);
     }
     if (iconsComplete()) package_install_check();
 }
@@ -166,19 +166,19 @@ void MoreManager::setEtcProc(int index) {
         entry.path = local;
         entry.state = 1;
     } else {
-        download(entry.path, true);
+        download(entry.path);
     }
 }
 
-void MoreManager::download(const std::string& url, bool decoration) {
+void MoreManager::download(const std::string& url) {
     // Two entries with one address share one download; its completion serves both.
     if (!m_requested.insert(url).second) return;
     engine::HttpRequest request;
     request.url = url;
     request.maxBodyBytes = kMaxImageBytes;
-    m_requests.send(std::move(request), [this, url, decoration](const engine::HttpResponse& r) {
+    m_requests.send(std::move(request), [this, url](const engine::HttpResponse& r) {
         if (r.succeeded && r.statusCode == 200) {
-            downloadDone(url, decoration, r.body);
+            downloadDone(url, r.body);
         } else {
             // Not retried in this run: the catalogue stays not ready until the next launch.
             engine::logLine("cross-promotion image " + url + " not loaded: " + r.error);
@@ -186,7 +186,7 @@ void MoreManager::download(const std::string& url, bool decoration) {
     });
 }
 
-void MoreManager::downloadDone(const std::string& url, bool decoration, const std::string& body) {
+void MoreManager::downloadDone(const std::string& url, const std::string& body) {
     std::string fileName;
     for (const auto& [address, name] : m_fileNames)
         if (address == url) fileName = name;
@@ -196,23 +196,20 @@ void MoreManager::downloadDone(const std::string& url, bool decoration, const st
     // A texture or a failure cached for an older file of that name is stale now.
     engine::TextureCache::instance().removeTextureForKey(local);
 
-    if (decoration) {
-        for (_MoreEtcInfo& e : g_etcInfo) {
-            if (e.state != 0 || e.path != url) continue;
-            e.state = 1;
-            e.path = local;
-            ++etcReadyCount;
-        }
-        if (etcReadyCount == kDecorations) package_install_check();
-    } else {
-        for (_IconInfo& icon : icons) {
-            if (icon.state != 0 || icon.path != url) continue;
-            icon.state = 1;
-            icon.path = local;
-            ++iconReadyCount;
-        }
-        if (iconsComplete()) package_install_check();
+    // One download serves every entry with its address, a decoration and an icon alike.
+    for (_MoreEtcInfo& e : g_etcInfo) {
+        if (e.state != 0 || e.path != url) continue;
+        e.state = 1;
+        e.path = local;
+        ++etcReadyCount;
     }
+    for (_IconInfo& icon : icons) {
+        if (icon.state != 0 || icon.path != url) continue;
+        icon.state = 1;
+        icon.path = local;
+        ++iconReadyCount;
+    }
+    if (etcReadyCount == kDecorations || iconsComplete()) package_install_check();
 }
 
 bool MoreManager::iconsComplete() const {

@@ -102,8 +102,8 @@ public:
 private:
     // The local path of a file name in the writable directory.
     static std::string localPath(const std::string& fileName);
-    void download(const std::string& url, bool decoration);
-    void downloadDone(const std::string& url, bool decoration, const std::string& body);
+    void download(const std::string& url);
+    void downloadDone(const std::string& url, const std::string& body);
     bool iconsComplete() const;
     // One image of the final check; the last one decides the readiness.
     void checkStep();

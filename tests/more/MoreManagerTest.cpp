@@ -31,25 +31,31 @@ TEST_F(MoreManagerTest, ReadyOnlyWithTwelveGamesAndEveryImage) {
 TEST_F(MoreManagerTest, FiltersReachTheLoad) {
     struct Case {
         const char* name;
-        std::string extra;
+        std::string text;
         std::string country;
         bool ready;
         int requests;  // catalogue and images
     };
+    // Ten plain games, then more entries before the end of "PACKAGE".
+    auto withGames = [this](const std::string& entries) {
+        std::string text = catalogue(10);
+        return text.insert(text.size() - 2, entries);
+    };
     const std::string allowKr = R"(, {"AOS_PACKAGE": "com.test.kr", "IMG_URL": ")" + image("kr") +
                                 R"(", "AOS_ALLOW_CONTRY_CODE": "KR"}, {"AOS_PACKAGE": "com.test.all", "IMG_URL": ")" +
                                 image("all") + R"(", "AOS_ALLOW_CONTRY_CODE": "all"})";
+    const std::string sharedPlate = R"(, {"AOS_PACKAGE": "com.test.a", "IMG_URL": ")" + image("a") +
+                                    R"("}, {"AOS_PACKAGE": "com.test.plate", "IMG_URL": ")" + image("plate") + R"("})";
     const std::vector<Case> cases = {
-        {"own id denied in another letter case", R"(, "DENY_APPID": "com.other|COM.QUORVEL.TILVANOR")", "KR", false, 1},
-        {"an allow list and no country", allowKr, "", false, 1 + 6 + 11},
-        {"an allow list that names the country", allowKr, "kr", true, 1 + 6 + 12},
+        {"own id denied in another letter case", catalogue(12, R"(, "DENY_APPID": "com.other|COM.QUORVEL.TILVANOR")"),
+         "KR", false, 1},
+        {"an allow list and no country", withGames(allowKr), "", false, 1 + 6 + 11},
+        {"an allow list that names the country", withGames(allowKr), "kr", true, 1 + 6 + 12},
+        {"an icon with the plate's address", withGames(sharedPlate), "KR", true, 1 + 6 + 11},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // Ten plain games; the extras bring the allow-listed ones.
-        std::string text = catalogue(10, c.name[0] == 'o' ? c.extra : "");
-        if (c.name[0] != 'o') text.insert(text.size() - 2, c.extra);
-        serve(text);
+        serve(c.text);
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
         const size_t before = server.received().size();

@@ -142,9 +142,8 @@ void MoreManager::setMoreJson(const std::string& text) {
         else
             icons.push_back({0, game.icon.url, game.package});
     }
-    // Copied: a download that fails at once must not change the list being walked.
-    const std::vector<_IconInfo> walk = icons;
-    for (const _IconInfo& icon : walk) {
+    // Completions never run inside a send, so the list stays as it is while it is walked.
+    for (const _IconInfo& icon : icons) {
         if (icon.state == 1)
             ++iconReadyCount;
         else

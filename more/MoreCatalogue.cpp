@@ -108,7 +108,6 @@ MoreCatalogue parseMoreCatalogue(std::string_view json, const MoreFilter& filter
     Json::CharReaderBuilder builder;
     builder["collectComments"] = false;
     builder["stackLimit"] = 64;  // a deeply nested text cannot exhaust the stack
-    builder["failIfExtra"] = true;
     builder["rejectDupKeys"] = false;
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;

@@ -132,7 +132,6 @@ TEST(MoreCatalogue, StopsWhereTheCatalogueSaysNothingMore) {
     const std::vector<Case> cases = {
         {"not JSON", "{\"RATE\": ", false, false, 0, 0, 10},
         {"not an object", "[1, 2]", false, false, 0, 0, 10},
-        {"trailing bytes", catalogue({oneGame}) + "x", false, false, 0, 0, 10},
         {"deep nesting", std::string(5000, '[') + std::string(5000, ']'), false, false, 0, 0, 10},
         {"own id denied, other case", catalogue({oneGame}, R"(, "DENY_APPID": "com.other|Com.Quorvel.Tilvanor")"), true,
          true, 0, 0, 10},

@@ -3,6 +3,7 @@
 #include "BuildInfo.h"
 #include "app/GameGlobals.h"
 #include "bridge/HostEntryPoints.h"
+#include "bridge/MoreEntryPoints.h"
 #include "desktop/DesktopHostPhotos.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -144,6 +145,11 @@ void DesktopHost::start() {
     MemoryBytes l = MemoryBytes::text(language.c_str());
     MemoryBytes v = MemoryBytes::text(version.c_str());
     hostentry::setCountryLangVername(c, l, v);
+    // The installed games first: the catalogue's final check reads them.
+    for (const std::string& package : m_options.installed) hostentry::NativeInstallPackage(package);
+    if (!m_options.moreUrl.empty())
+        hostentry::NativeMoreSet(std::string("AOS_PACKAGE"), std::string("webp"), country, std::string(kOwnPackage),
+                                 m_options.moreUrl, m_options.moreLayout, 0);
 }
 
 void DesktopHost::openInBrowser(const std::string& url) {

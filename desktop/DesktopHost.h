@@ -10,7 +10,9 @@
 // installed and there is a window), turned upright, fitted to the puzzle's size and handed over
 // as PNG bytes from a thread of its own, or refuses it with a toast that says why; keeps the progress
 // reports as a cloud save in the writable directory and hands it back at the next start; and
-// ends the runner on doExit. Every call it receives is recorded (the driver's `hostlog`) and,
+// ends the runner on doExit. With --more-url it hands the cross-promotion catalogue's address
+// over at start (Android keys, WebP images, the --country, --more-layout), after the packages of
+// --installed. Every call it receives is recorded (the driver's `hostlog`) and,
 // with --host-log FILE, appended to that file as one JSON line.
 
 #include "bridge/HostPort.h"
@@ -46,6 +48,8 @@ public:
     // The cloud save's file in the writable directory, unless --cloud-save names another (which
     // lets two writable directories share one saved game, like two phones on one account).
     static constexpr const char* kCloudSaveFile = "desktop_cloud_save.dat";
+    // This game's package name, as the host hands it to the cross-promotion.
+    static constexpr const char* kOwnPackage = "com.quorvel.tilvanor";
 
     explicit DesktopHost(const Options& options);
     ~DesktopHost() override;

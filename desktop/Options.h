@@ -21,6 +21,9 @@ struct Options {
     std::string screenshots = "out";
     std::string consentCheck;  // address the consent manager's address check asks before the launch
     bool openLinks = false;    // the host opens links in the system's browser (with a window only)
+    std::string moreUrl;       // cross-promotion catalogue the desktop host hands over at start
+    int moreLayout = 1;        // its scene layout: 0 two rows of six icons, 1 four rows of three
+    std::vector<std::string> installed;  // packages the desktop host reports as installed
 };
 
 // Parses argv; on a bad option returns false with a message in `error`.

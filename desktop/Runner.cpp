@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/network/HttpClient.h"
 #include "engine/platform/HeadlessSurface.h"
 #include "engine/platform/SdlAudioBackend.h"
 #include "engine/platform/SdlWindow.h"
@@ -20,6 +21,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -141,6 +143,10 @@ void Runner::stepOneFrame() {
     const double dt = frameSeconds();
     if (m_options.headless) {
         if (!m_background) engine::Clock::instance().advance(dt);
+        // Virtual time would race the real network: every answer on the way arrives at the next
+        // frame instead, so a headless run sees the same frames on any machine. A server that
+        // does not answer holds a frame at most this long (its request times out by itself).
+        engine::HttpClient::instance().waitUntilIdle(std::chrono::seconds(15));
     } else {
         // Pace a window to 60 frames a second.
         const uint64_t target = m_lastTicks + static_cast<uint64_t>(dt * 1000.0);

@@ -143,6 +143,7 @@ HttpRequestId HttpClient::send(HttpRequest request, HttpCallback done) {
         runOnEngineThread([this, id, done = std::move(done), refused] { deliver(id, done, refused); });
         return id;
     }
+    m_working.insert(id);
     job->id = id;
     job->request = std::move(request);
     job->done = std::move(done);
@@ -158,6 +159,7 @@ HttpRequestId HttpClient::send(HttpRequest request, HttpCallback done) {
 void HttpClient::cancel(HttpRequestId id) {
     std::lock_guard<std::mutex> lock(m_lock);
     if (m_live.erase(id) == 0) return;
+    if (m_working.erase(id) != 0) m_idle.notify_all();
     auto queued = std::find_if(m_incoming.begin(), m_incoming.end(), [id](const auto& j) { return j->id == id; });
     if (queued != m_incoming.end()) {
         m_incoming.erase(queued);
@@ -172,12 +174,24 @@ size_t HttpClient::pendingCount() const {
     return m_live.size();
 }
 
+bool HttpClient::waitUntilIdle(std::chrono::milliseconds limit) {
+    std::unique_lock<std::mutex> lock(m_lock);
+    return m_idle.wait_for(lock, limit, [this] { return m_working.empty(); });
+}
+
+void HttpClient::finished(HttpRequestId id) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_working.erase(id) != 0) m_idle.notify_all();
+}
+
 void HttpClient::shutdown() {
     std::thread worker;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_stop = true;
         m_live.clear();
+        m_working.clear();
+        m_idle.notify_all();
         m_incoming.clear();
         m_cancelled.clear();
         if (m_multi) curl_multi_wakeup(static_cast<CURLM*>(m_multi));
@@ -208,6 +222,7 @@ void HttpClient::workerLoop() {
         HttpCallback done = std::move(t->job->done);
         runOnEngineThread(
             [this, id, done = std::move(done), response = std::move(response)] { deliver(id, done, response); });
+        finished(id);
         active.erase(std::find_if(active.begin(), active.end(), [t](const auto& a) { return a.get() == t; }));
     };
 
@@ -227,6 +242,8 @@ void HttpClient::workerLoop() {
                     failed.tag = t->job->request.tag;
                     const HttpRequestId id = t->job->id;
                     runOnEngineThread([this, id, done = t->job->done, failed] { deliver(id, done, failed); });
+                    m_working.erase(id);  // the lock is held here
+                    m_idle.notify_all();
                     continue;
                 }
                 curl_multi_add_handle(multi, t->easy);

@@ -8,6 +8,8 @@
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,6 +37,11 @@ public:
     void cancel(HttpRequestId id);
     // Requests sent and neither completed on the engine thread nor cancelled.
     size_t pendingCount() const;
+    // Blocks until no sent request is still on the network (each has its completion queued for
+    // the engine thread, or was cancelled), or `limit` passes; true when none is. Headless runs
+    // call it before every frame so that answers arrive at the next frame, whatever the machine's
+    // speed.
+    bool waitUntilIdle(std::chrono::milliseconds limit);
     // Stops the worker and drops every request without calling back (application end, tests).
     // A later send starts a new worker.
     void shutdown();
@@ -48,11 +55,15 @@ private:
     struct Transfer;
     void workerLoop();
     void deliver(HttpRequestId id, HttpCallback done, HttpResponse response);
+    // The worker is done with the request: its completion is queued.
+    void finished(HttpRequestId id);
 
     mutable std::mutex m_lock;
     std::vector<std::unique_ptr<Job>> m_incoming;
     std::vector<HttpRequestId> m_cancelled;
-    std::set<HttpRequestId> m_live;  // sent, not yet delivered or cancelled
+    std::set<HttpRequestId> m_live;     // sent, not yet delivered or cancelled
+    std::set<HttpRequestId> m_working;  // sent, not yet finished on the worker nor cancelled
+    std::condition_variable m_idle;     // signalled whenever m_working shrinks
     HttpRequestId m_nextId = 1;
     bool m_stop = false;
     void* m_multi = nullptr;  // the worker's CURLM, kept to wake it from other threads

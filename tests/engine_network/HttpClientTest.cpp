@@ -218,3 +218,23 @@ TEST_F(HttpClientTest, AnOwnerMayGoAwayInsideItsOwnCompletion) {
     EXPECT_TRUE(pumpUntil([&] { return called; }));
     EXPECT_EQ(owner, nullptr);
 }
+
+TEST_F(HttpClientTest, WaitingUntilIdleLeavesTheCompletionsForTheEngineThread) {
+    int answered = 0;
+    for (const char* path : {"/json", "/missing", "/big"})
+        HttpClient::instance().send(get(server.url(path)), [&](const HttpResponse&) { ++answered; });
+    EXPECT_TRUE(HttpClient::instance().waitUntilIdle(std::chrono::seconds(10)));
+    EXPECT_EQ(answered, 0);  // queued, not run
+    EXPECT_EQ(HttpClient::instance().pendingCount(), 3u);
+    engine::drainEngineThreadQueue();
+    EXPECT_EQ(answered, 3);
+
+    // A server that never answers keeps the client busy until its request is cancelled.
+    const engine::HttpRequestId silent =
+        HttpClient::instance().send(get(server.url("/silent")), [&](const HttpResponse&) { ++answered; });
+    EXPECT_FALSE(HttpClient::instance().waitUntilIdle(std::chrono::milliseconds(200)));
+    HttpClient::instance().cancel(silent);
+    EXPECT_TRUE(HttpClient::instance().waitUntilIdle(std::chrono::milliseconds(0)));
+    engine::drainEngineThreadQueue();
+    EXPECT_EQ(answered, 3);
+}

@@ -11,6 +11,7 @@
 #include "consent/GdprHostCalls.h"
 #include "engine/core/EngineThread.h"
 #include "engine/storage/Files.h"
+#include "more/MoreManager.h"
 
 #include <jni.h>
 
@@ -149,6 +150,19 @@ JNIEXPORT jstring JNICALL Java_com_quorvel_tilvanor_BridgeProbe_consentOpenAndLa
                                                                                       jstring url) {
     gdpr_openUrl(javaText(env, url));
     return env->NewStringUTF(gdpr_getDeviceLanguage().c_str());
+}
+
+// What the cross-promotion entry points set: platform, image extension, layout, app id, country,
+// the automatic-showing switch and the installed packages.
+JNIEXPORT jstring JNICALL Java_com_quorvel_tilvanor_BridgeProbe_moreState(JNIEnv* env, jclass) {
+    const MoreManager* more = MoreManager::getInstance();
+    std::string installed;
+    for (const std::string& p : more->installedPackages) installed += (installed.empty() ? "" : ",") + p;
+    const std::string text = "os=" + std::to_string(more->osType) + ";ext=" + more->imageExt +
+                             ";screen=" + std::to_string(more->screenMode) + ";own=" + more->ownAppId +
+                             ";country=" + more->countryCode + ";noauto=" + std::to_string(more->noAutoShow) +
+                             ";installed=" + installed;
+    return env->NewStringUTF(text.c_str());
 }
 
 }  // extern "C"

@@ -16,4 +16,5 @@ final class BridgeProbe {
     static native void callExit();
     static native byte[] deviceCountry();
     static native String consentOpenAndLanguage(String url);
+    static native String moreState();
 }

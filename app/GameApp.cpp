@@ -12,6 +12,7 @@
 #include "engine/core/EngineThread.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "game/GameLayer.h"
 #include "more/MoreManager.h"
 
 namespace {
@@ -38,8 +39,10 @@ bool GameApp::applicationDidFinishLaunching() {
     sm.setAnimationInterval(kFrameInterval);
     sm.setDesignResolution(kDesignSize, engine::ResolutionPolicy::ExactFit);
 
-    engine::SpriteFrameCache::instance().addSpriteFramesWithFile("gfx/popup.plist");
-    engine::SpriteFrameCache::instance().addSpriteFramesWithFile("gfx/num.plist");
+    // The logo shows one image of its own; the two sheets decode on the texture cache's worker
+    // during its second and are in place before the first scene that uses them.
+    engine::SpriteFrameCache::instance().addSpriteFramesWithFileAsync("gfx/popup.plist");
+    engine::SpriteFrameCache::instance().addSpriteFramesWithFileAsync("gfx/num.plist");
     preloadAllEffect();
 
     loadSaveFiles();
@@ -68,6 +71,8 @@ engine::Scene* GameApp::consentOrLogoScene() {
 
 void GameApp::applicationDidEnterBackground() {
     ex_bCall = 1;
+    // The system may end the app while it is away: a puzzle in progress is written first.
+    GameLayer::resume_save_running();
     engine::SceneManager::instance().stopAnimation();
     engine::Audio::instance().pauseBackgroundMusic();
 }

@@ -17,7 +17,13 @@ struct Options {
     std::string script;        // file, "-" for standard input, empty = none
     std::string hostLog;       // file that receives every outbound host call
     std::string photos;        // folder of images the desktop host's gallery and camera hand out
+    std::string cloudSave;     // the desktop host's cloud save file, empty = in the writable directory
     std::string screenshots = "out";
+    std::string consentCheck;  // address the consent manager's address check asks before the launch
+    bool openLinks = false;    // the host opens links in the system's browser (with a window only)
+    std::string moreUrl;       // cross-promotion catalogue the desktop host hands over at start
+    int moreLayout = 1;        // its scene layout: 0 two rows of six icons, 1 four rows of three
+    std::vector<std::string> installed;  // packages the desktop host reports as installed
 };
 
 // Parses argv; on a bad option returns false with a message in `error`.

@@ -2,6 +2,7 @@
 // game and, with --script, drives it with commands from a file or standard input.
 
 #include "app/GameApp.h"
+#include "consent/GdprManager.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/Driver.h"
 #include "desktop/GameDriverCommands.h"
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
     host.start();
     runner.setFrameHook([&host] { host.pump(); });
     runner.setOverlay([&host](engine::Renderer& renderer) { host.drawOverlay(renderer); });
+    if (!options.consentCheck.empty())
+        runner.setLaunchHook([&options] { GdprManager::getInstance()->checkIp(options.consentCheck); });
     GameApp app;  // after the runner, so the game lets go of its sheets before the engine shuts down
     if (!runner.start(app)) return 1;
 

@@ -82,6 +82,8 @@ bool GameLayer::init() {
     ex_cRetry = 0;
     ex_cPopup = 0;
     const engine::Vec2 centre(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height / 2);
+    // A saved single game of this picture decides the shape set before anything is cut.
+    resume_check();
 
     // 3. Backgrounds.
     engine::Sprite* background = engine::Sprite::create("bg/ingamebg.webp");
@@ -135,6 +137,8 @@ bool GameLayer::init() {
     scheduleUpdate();
     doGooanalytics("GAMEPLAY");
     playBackgroundMusic("snd/ingame_bgm.ogg");
+    // The offer to continue a saved game holds the deal until it is answered.
+    resume_offer();
     return true;
 }
 
@@ -314,6 +318,7 @@ void GameLayer::update(float dt) {
             playReportTimer = 0;
             doGooanalytics("GAMEPLAY");
         }
+        if (ex_cPlayType == 0) resume_tick(dt);
     }
     // FIXME: 5. the online match's messages are not handled yet.
 }

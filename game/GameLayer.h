@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ class Touch;
 }  // namespace engine
 
 class UIXScrollView;
+struct ResumeGame;
 
 class GameLayer : public engine::Layer {
 public:
@@ -226,6 +228,33 @@ public:
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
     void onKeyReleased(engine::KeyCode key, engine::Event* event);
+
+    // --- the unfinished single game kept across app restarts (GameLayerResume.cpp) ------------
+    // The popup that offers a saved game of this picture, level and options, and its buttons.
+    static constexpr signed char kResumePopup = 20;
+    enum ResumeButton { kResumeContinueButton = 30, kResumeNewGameButton = 31 };
+    // At the start of the build: reads the saved game (a damaged one is removed) and, when it is
+    // this game's, takes its shape set so that the pieces are cut as they were.
+    void resume_check();
+    // At the end of the build: opens the offer when resume_check found this game's save.
+    void resume_offer();
+    void cb_GameResumePopupBtn_touched(engine::Ref* sender);
+    // Every frame of a single game: after moves, writes the game at most once a second.
+    void resume_tick(float dt);
+    // Writes the game now if it is an unfinished single game that has left the deal behind.
+    void resume_save();
+    // Removes the saved game (the clear, a restart).
+    void resume_forget();
+    // The back key while the offer is open: leaves the scene with the save untouched; false when
+    // the offer is not open.
+    bool resume_back_key();
+    // The app goes to the background: the running puzzle, if any, writes its game.
+    static void resume_save_running();
+    SpritePtr resumePopup;
+    std::shared_ptr<ResumeGame> resumePending;  // the saved game the offer would continue
+    std::vector<unsigned char> resumeWritten;   // the pieces as last written (the clock aside)
+    float resumeWait = 0;                       // seconds since the last write
+    int hintsUsed = 0;
 
     // --- geometry --------------------------------------------------------------------------------
     engine::Size visibleSize;

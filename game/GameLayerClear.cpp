@@ -36,6 +36,8 @@ engine::FiniteTimeAction* stampLanding(engine::Vec2 by) {
 
 void GameLayer::gameclear_proc() {
     hintBlocked = true;
+    // A cleared puzzle has nothing left to continue.
+    resume_forget();
     if (ex_cPlayType == 0) {
         unscheduleUpdate();
         const int i = levelByteIndex(ex_nSelectIdx, ex_cPicCount);

@@ -128,6 +128,7 @@ void GameLayer::hint_use() {
         reorderChild(selectedPiece.get(), ++topZOrder);
     }
 
+    ++hintsUsed;
     // No input until the effect has played.
     if (touchListener) touchListener->setEnabled(false);
     if (keyListener) keyListener->setEnabled(false);

@@ -511,6 +511,7 @@ void GameLayer::cb_GamePausePopupBtn_touched(engine::Ref* sender) {
 
 void GameLayer::restart_game() {
     playEffect("snd/button.ogg");
+    resume_forget();
     selectedPiece.reset();
     if (spinHandle) spinHandle->setVisible(false);
     topZOrder = kPieceZ;
@@ -561,6 +562,7 @@ void GameLayer::restart_game() {
 
 void GameLayer::onKeyReleased(engine::KeyCode key, engine::Event* /*event*/) {
     if (key != engine::KeyCode::Back) return;
+    if (resume_back_key()) return;
     // FIXME: the online match's back key (leave confirmation, error popup) comes with the match.
     if (ex_cPlayType == 2) return;
 
@@ -589,6 +591,8 @@ void GameLayer::onKeyReleased(engine::KeyCode key, engine::Event* /*event*/) {
 // --- leaving the scene ---------------------------------------------------------------------------
 
 void GameLayer::pre_replaceScene() {
+    // A single game left before its clear is kept for another time.
+    resume_save();
     stopBackgroundMusic();
     unscheduleUpdate();
     // No touch or key reaches the scene any more, the popups' menus included.

@@ -9,6 +9,8 @@ PACKAGES=(
   # engine: window, input, renderer, audio, fonts, images, property lists, JSON, HTTP
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libwebp-dev libpng-dev
   libpugixml-dev libjsoncpp-dev libcurl4-openssl-dev
+  # desktop host: the players' JPEG photos (libjpeg-turbo)
+  libjpeg62-turbo-dev
   # asset generator: drawing, text, Ogg Vorbis encoding
   libcairo2-dev libpango1.0-dev libvorbis-dev libogg-dev
   # fonts: Arial-compatible, Korean/Japanese/Chinese, Thai, Devanagari

@@ -5,10 +5,12 @@
 #include "app/GameApp.h"
 #include "app/GameGlobals.h"
 #include "bridge/HostEntryPoints.h"
+#include "engine/core/EngineThread.h"
 #include "engine/nodes/Scene.h"
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <thread>
@@ -194,8 +196,19 @@ TEST_F(GameAppTest, LaunchSetsUpTheViewAndTheSharedSpriteSheets) {
         EXPECT_FALSE(sm.displayStats());
         EXPECT_EQ(sm.visibleSize().width, 720);
         EXPECT_EQ(sm.visibleSize().height, 1280);
-        EXPECT_TRUE(engine::SpriteFrameCache::instance().isSpriteFramesWithFileLoaded("gfx/popup.plist"));
-        EXPECT_TRUE(engine::SpriteFrameCache::instance().isSpriteFramesWithFileLoaded("gfx/num.plist"));
+        // The sheets decode on the texture cache's worker and are added once their textures arrive.
+        auto& frames = engine::SpriteFrameCache::instance();
+        for (const char* sheet : {"gfx/popup.plist", "gfx/num.plist"})
+            EXPECT_TRUE(frames.isSpriteFramesWithFileLoaded(sheet) || frames.isSpriteFramesWithFilePending(sheet))
+                << sheet;
+        for (int i = 0; i < 5000 && !(frames.isSpriteFramesWithFileLoaded("gfx/popup.plist") &&
+                                      frames.isSpriteFramesWithFileLoaded("gfx/num.plist"));
+             ++i) {
+            engine::drainEngineThreadQueue();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(frames.isSpriteFramesWithFileLoaded("gfx/popup.plist"));
+        EXPECT_TRUE(frames.isSpriteFramesWithFileLoaded("gfx/num.plist"));
         MoreManager::getInstance();
     }
     // The destroyed application lets go of the digit sheet and of both managers.

@@ -107,8 +107,10 @@ TEST(SelectEndToEnd, TitleSelectionBuyAPictureSolveItAndComeBack) {
 
     Player player(dir.path(), "--now 2026-03-05T10:00:00 --scene title");
     ASSERT_TRUE(player.running());
-    player.cmd("wait 0.5");
-    player.cmd("tap 360 540");  // the title's play button
+    player.cmd("wait 1.5");
+    player.cmd("back");  // closes the day's calendar
+    player.cmd("wait 0.3");
+    player.cmd("tap 360 640");  // the title's play button
     player.cmd("wait 1.5");
     Json::Value tree = player.tree();
     ASSERT_EQ(tree["scene"].asString(), "SelectLayer");

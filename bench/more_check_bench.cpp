@@ -12,13 +12,14 @@
 #include "engine/storage/Files.h"
 #include "more/MoreManager.h"
 
+#include "BenchRatios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -79,15 +80,6 @@ void BM_FinalCheck(benchmark::State& state) {
     engine::TextureCache::instance().removeAll();
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 BENCHMARK(BM_DecodeBackground)->Unit(benchmark::kMillisecond);
@@ -95,15 +87,10 @@ BENCHMARK(BM_FinalCheck)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const bool medians = reporter.times.count("BM_FinalCheck_median") > 0;
-    const std::string suffix = medians ? "_median" : "";
-    const auto floor = reporter.times.find("BM_DecodeBackground" + suffix);
-    const auto check = reporter.times.find("BM_FinalCheck" + suffix);
-    if (floor != reporter.times.end() && check != reporter.times.end() && floor->second > 0)
-        std::printf("catalogue applied with its final check / background decode = %.2f\n",
-                    check->second / floor->second);
+    benchsupport::RatioReporter reporter;
+    reporter.run();
+    if (const auto r = reporter.ratio("BM_FinalCheck", "BM_DecodeBackground"))
+        std::printf("catalogue applied with its final check / background decode = %.2f\n", *r);
     fs::remove_all(cacheDir());
     benchmark::Shutdown();
     return 0;

@@ -11,6 +11,8 @@
 #include "JpegFixture.h"
 #include "desktop/DesktopHostPhotos.h"
 
+#include "BenchRatios.h"
+
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -20,7 +22,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 
 #include <jpeglib.h>
@@ -102,15 +103,6 @@ void BM_ImportPhoto(benchmark::State& state) {
 }
 
 // Console output as usual, plus the real time of every run kept for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 long peakKilobytes() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
@@ -139,15 +131,11 @@ int main(int argc, char** argv) {
         return photo ? 0 : 1;
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const bool medians = reporter.times.count("BM_ImportPhoto_median") > 0;
-    const std::string suffix = medians ? "_median" : "";
-    const auto floor = reporter.times.find("BM_DecodeJpegWhole" + suffix);
-    const auto import = reporter.times.find("BM_ImportPhoto" + suffix);
-    if (floor != reporter.times.end() && import != reporter.times.end() && floor->second > 0)
+    benchsupport::RatioReporter reporter;
+    reporter.run();
+    if (const auto r = reporter.ratio("BM_ImportPhoto", "BM_DecodeJpegWhole"))
         std::printf("import of a %d x %d JPEG (picture and thumbnail) / whole decode floor = %.2f\n", kWidth, kHeight,
-                    import->second / floor->second);
+                    *r);
     std::filesystem::remove(photoPath());
     benchmark::Shutdown();
     return 0;

@@ -22,6 +22,8 @@
 #include "select/Catalogue.h"
 #include "select/SelectLayer.h"
 
+#include "BenchRatios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,7 +31,6 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <thread>
 
@@ -151,15 +152,6 @@ void BM_SelectSceneReady(benchmark::State& state) {
     sm.reset();
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 BENCHMARK(BM_DecodeThumbnailsSerially)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -167,17 +159,14 @@ BENCHMARK(BM_SelectSceneReady)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->U
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const bool medians = reporter.times.count("BM_SelectSceneReady/0/real_time_median") > 0;
-    const std::string suffix = std::string("/real_time") + (medians ? "_median" : "");
-    const auto floor = reporter.times.find("BM_DecodeThumbnailsSerially" + suffix);
+    benchsupport::RatioReporter reporter;
+    reporter.run();
     for (const char* variant : {"0", "1"}) {
-        const auto ready = reporter.times.find(std::string("BM_SelectSceneReady/") + variant + suffix);
-        if (floor == reporter.times.end() || ready == reporter.times.end() || floor->second <= 0) continue;
+        const auto r = reporter.ratio(std::string("BM_SelectSceneReady/") + variant + "/real_time",
+                                      "BM_DecodeThumbnailsSerially/real_time");
+        if (!r) continue;
         std::printf("selection ready (%s) / serial thumbnail decode floor = %.2f\n",
-                    variant[0] == '0' ? "its own images decoded again" : "its own images cached",
-                    ready->second / floor->second);
+                    variant[0] == '0' ? "its own images decoded again" : "its own images cached", *r);
     }
     benchmark::Shutdown();
     engine::TextureCache::instance().shutdown();

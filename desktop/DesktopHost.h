@@ -7,13 +7,15 @@
 // --photos DIR (or a file chooser, when one is installed and there is a window), fitted to the
 // puzzle's size and handed over as PNG bytes from a thread of its own; keeps the progress
 // reports as a cloud save in the writable directory and hands it back at the next start; and
-// ends the runner on doExit. Every call it receives is recorded (the driver's `hostlog`) and,
-// with --host-log FILE, appended to that file as one JSON line.
+// ends the runner on doExit; and runs the online game service on an MQTT broker (--online).
+// Every call it receives is recorded (the driver's `hostlog`) and, with --host-log FILE,
+// appended to that file as one JSON line.
 
 #include "bridge/HostPort.h"
 #include "desktop/HostCallRecord.h"
 #include "desktop/HostOverlay.h"
 #include "desktop/Options.h"
+#include "desktop/online/OnlineService.h"
 
 #include <cstdint>
 #include <fstream>
@@ -60,6 +62,7 @@ public:
 
     const std::vector<HostCallRecord>& calls() const { return m_calls; }
     const HostOverlay& overlay() const { return m_overlay; }
+    online::OnlineService& online() { return m_online; }
     // True while a photo is still being prepared.
     bool photoPending() const { return !m_photoJobs.empty(); }
 
@@ -74,6 +77,7 @@ private:
     void record(const char* className, const char* method, const char* signature, const std::vector<HostArg>& args);
     bool dispatch(const std::string& className, const std::string& method, const std::string& signature,
                   const std::vector<HostArg>& args);
+    void onlineCall(const std::string& method, const std::vector<HostArg>& args);
     void keepCloudSave(int32_t rubies, int32_t hints, const std::vector<uint8_t>& table);
     void handBackCloudSave();
     void requestPhoto(int slot, const char* source);
@@ -91,6 +95,7 @@ private:
     std::list<std::unique_ptr<PhotoJob>> m_photoJobs;
     size_t m_photoCount = 0;  // photos handed out so far, to go round the --photos folder
     bool m_cloudHandedBack = false;
+    online::OnlineService m_online;
 };
 
 }  // namespace desktop

@@ -8,6 +8,7 @@ namespace desktop {
 
 struct Options {
     bool headless = false;
+    bool realTime = false;     // headless frames paced to 60 a second (races over a real broker)
     std::string assets;        // asset root
     std::string writeDir;      // writable directory
     std::string now;           // YYYY-MM-DDTHH:MM:SS, empty = real clock
@@ -18,6 +19,9 @@ struct Options {
     std::string hostLog;       // file that receives every outbound host call
     std::string photos;        // folder of images the desktop host's gallery and camera hand out
     std::string screenshots = "out";
+    std::string online = "127.0.0.1:1883";  // the online service's MQTT broker, HOST:PORT
+    std::string room;                       // race the friend who gives the same room name
+    double match = 0;                       // seconds to wait for an opponent before an online game starts
 };
 
 // Parses argv; on a bad option returns false with a message in `error`.

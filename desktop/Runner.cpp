@@ -20,6 +20,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -138,6 +139,13 @@ void Runner::stepOneFrame() {
     const double dt = frameSeconds();
     if (m_options.headless) {
         if (!m_background) engine::Clock::instance().advance(dt);
+        if (m_options.realTime) {
+            // Virtual time still moves by exactly one frame; the wall clock is only waited for.
+            const uint64_t target = m_lastTicks + static_cast<uint64_t>(dt * 1000.0);
+            const uint64_t now = SDL_GetTicks64();
+            if (now < target) SDL_Delay(static_cast<uint32_t>(target - now));
+            m_lastTicks = std::max(target, now > target + 100 ? now : target);
+        }
     } else {
         // Pace a window to 60 frames a second.
         const uint64_t target = m_lastTicks + static_cast<uint64_t>(dt * 1000.0);

@@ -61,10 +61,14 @@ size_t MatchMaker::waiting() const {
 }
 
 void MatchMaker::tick() {
+    // A hold drawn afresh each time: two match makers that handed their lone players on at the
+    // same moment would otherwise swap them for ever.
+    static thread_local std::mt19937 random{std::random_device{}()};
+    const int64_t hold = kHoldMs / 2 + static_cast<int64_t>(random() % static_cast<uint32_t>(kHoldMs));
     std::vector<Waiter> lonely;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        lonely = m_book.takeLonely(nowMs(), kHoldMs);
+        lonely = m_book.takeLonely(nowMs(), hold);
     }
     for (const Waiter& w : lonely)
         m_client->publish(queueTopic(m_client->clientId()), formatWait({w.player, w.country, w.room, w.ticket}));

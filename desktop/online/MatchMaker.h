@@ -18,7 +18,7 @@ namespace online {
 
 class MatchMaker {
 public:
-    // A lone player is handed on after this long.
+    // A lone player is handed on after 0.5 to 1.5 times this long.
     static constexpr int64_t kHoldMs = 1000;
 
     MatchMaker(std::string host, int port, std::string password);

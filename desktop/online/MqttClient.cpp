@@ -30,6 +30,8 @@ MqttClient::MqttClient(std::string clientId, Handlers handlers)
     m_mosq = mosquitto_new(m_id.c_str(), true, this);
     if (!m_mosq) return;
     mosquitto_int_option(m_mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
+    // A count is a few bytes: sent at once, not held back to be merged with the next.
+    mosquitto_int_option(m_mosq, MOSQ_OPT_TCP_NODELAY, 1);
     mosquitto_connect_callback_set(m_mosq, &MqttClient::onConnect);
     mosquitto_disconnect_callback_set(m_mosq, &MqttClient::onDisconnect);
     mosquitto_message_callback_set(m_mosq, &MqttClient::onMessage);
@@ -113,8 +115,9 @@ void MqttClient::disconnect() {
 
 void MqttClient::stopLoop() {
     if (!m_loopRunning) return;
-    // Forced: a connection attempt that never got an answer would otherwise keep the thread.
-    mosquitto_loop_stop(m_mosq, true);
+    // Not forced: cancelling the thread could leave a lock of a message handler held. After the
+    // disconnect request the thread ends by itself (loop_stop also wakes it from a wait).
+    mosquitto_loop_stop(m_mosq, false);
     m_loopRunning = false;
 }
 

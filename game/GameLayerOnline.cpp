@@ -360,7 +360,8 @@ void GameLayer::netgame_update(float dt) {
 void GameLayer::netgame_result_show() {
     blinkTicks = 0;
     idleTime = 0;
-    if (static_cast<int>(gameTime) < ex_nNetworkBestTime) {
+    // Only a won match has a time of its own: a lost one ended on the opponent's clock.
+    if (playerWon != 0 && static_cast<int>(gameTime) < ex_nNetworkBestTime) {
         ex_nNetworkBestTime = static_cast<int32_t>(gameTime);
         cleartimeWrite();
         newRecord = 1;

@@ -162,6 +162,10 @@ TEST_F(GameOnline, TheOpponentsCountsMoveTheirGaugeSoundTheAlarmAndEndTheMatch) 
     EXPECT_TRUE(shown(layer, 5));
     EXPECT_FALSE(shown(layer, 4) || shown(layer, 6) || shown(layer, 7));
     EXPECT_EQ(effects("snd/net_lose.ogg"), 1);
+    // A lost match is no best time, however quick.
+    EXPECT_EQ(ex_nNetworkBestTime, 10000);
+    EXPECT_EQ(layer->newRecord, 0);
+    EXPECT_FALSE(layer->newRecordMark->isVisible());
     EXPECT_FALSE(layer->touchListener->isEnabled());
     EXPECT_EQ(port.of("doMultiPlayResult").size(), 0u);
 

@@ -115,24 +115,25 @@ void GameLayer::build_online_layout() {
     outline->setPosition(centre);
     addChild(outline, 2);
 
-    const int marks[5] = {0, 5, 10, 15, 20};
+    const char* const marks[5] = {"ingame/multi0.webp", "ingame/multi5.webp", "ingame/multi10.webp",
+                                  "ingame/multi15.webp", "ingame/multi20.webp"};
     const float markX[5] = {46, 165, 288, 412, 534};
     for (int i = 0; i < 5; ++i) {
-        char name[48];
-        std::snprintf(name, sizeof name, "ingame/multi%d.webp", marks[i]);
-        engine::Sprite* mark = engine::Sprite::create(name);
+        engine::Sprite* mark = engine::Sprite::create(marks[i]);
         mark->setPosition(visibleOrigin.x + markX[i], panelY);
         addChild(mark, 3);
     }
 
-    const char* stems[2] = {"ingame/multime", "ingame/multiplayer"};
+    // Side 0 is the player, side 1 the opponent.
+    const char* const bars[2] = {"ingame/multime_0.webp", "ingame/multiplayer_0.webp"};
+    const char* const ends[2] = {"ingame/multime_1.webp", "ingame/multiplayer_1.webp"};
+    const char* const heads[2] = {"ingame/multime_2.webp", "ingame/multiplayer_2.webp"};
     const char* countries[2] = {ex_szPlayer1Flag, ex_szPlayer2Flag};
     for (int side = 0; side < 2; ++side) {
         const float y = panelY + (side == 0 ? kGrooveOffset : -kGrooveOffset);
-        const std::string stem = stems[side];
-        gaugeBars[side] = engine::Sprite::create(stem + "_0.webp");
-        gaugeEnds[side] = engine::Sprite::create(stem + "_1.webp");
-        gaugeHeads[side] = engine::Sprite::create(stem + "_2.webp");
+        gaugeBars[side] = engine::Sprite::create(bars[side]);
+        gaugeEnds[side] = engine::Sprite::create(ends[side]);
+        gaugeHeads[side] = engine::Sprite::create(heads[side]);
         playerFlags[side] = engine::Sprite::create(flagFile(countries[side]));
         playerFlags[side]->setScale(0.8f);
         for (SpritePtr* s : {&gaugeBars[side], &gaugeEnds[side], &gaugeHeads[side], &playerFlags[side]}) {

@@ -218,6 +218,16 @@ TEST_F(GameOnline, ErrorsShowTheirTextWithOkAndLeaveForTheTitleTenSecondsLater) 
         EXPECT_EQ(runningLayer(), "TitleLayer");
         EXPECT_EQ(port.of("doMultiPlayEnd").size(), 1u);
     }
+    // "ok" leaves at once.
+    GameLayer* layer = match();
+    ASSERT_NE(layer, nullptr);
+    port.calls.clear();
+    message(111);
+    frames(1);
+    press(layer->hintBuyPopup.get(), GameLayer::kOkButton);
+    frames(30);
+    EXPECT_EQ(runningLayer(), "TitleLayer");
+    EXPECT_EQ(port.of("doMultiPlayEnd").size(), 1u);
 }
 
 TEST_F(GameOnline, AnErrorWhileTheWinningPictureFadesInSuppressesTheResult) {

@@ -31,27 +31,40 @@ OnlineService::OnlineService(std::string host, int port, std::string room, std::
       m_sink(std::move(sink)) {}
 
 OnlineService::~OnlineService() {
-    std::unique_ptr<MqttClient> client, retired;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_link == Link::On) {
-            leaveLobbyLocked();
-            endMatchLocked(true);
-        }
-        client = std::move(m_client);
-        retired = std::move(m_retired);
-        m_link = Link::Off;
+    if (m_link == Link::On) {
+        leaveLobbyLocked();
+        endMatchLocked(true);
     }
-    // Destroyed outside the lock: their threads may be waiting for it in a callback.
+    // The clients go first: their threads may still be queueing events.
+    m_client.reset();
+    m_retired.clear();
 }
 
-bool OnlineService::signedIn() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_link == Link::On;
+std::unique_ptr<MqttClient> OnlineService::makeClient() {
+    const std::string id = newClientId("tv");
+    // The client's thread only queues what happened; pump() acts on it on the engine thread,
+    // so no lock of this service is ever held while the client's library holds its own.
+    MqttClient::Handlers handlers;
+    handlers.connected = [this, id](bool accepted) { post({Event::Kind::Connected, id, accepted, {}, {}}); };
+    handlers.disconnected = [this, id](bool asked) { post({Event::Kind::Disconnected, id, asked, {}, {}}); };
+    handlers.message = [this, id](const std::string& topic, const std::string& payload) {
+        post({Event::Kind::Message, id, false, topic, payload});
+    };
+    auto client = std::make_unique<MqttClient>(id, std::move(handlers));
+    client->setWill(goneTopic(id), kGonePayload);
+    return client;
+}
+
+void OnlineService::post(Event event) {
+    std::lock_guard<std::mutex> lock(m_inboxMutex);
+    m_inbox.push_back(std::move(event));
+}
+
+void OnlineService::retire(std::unique_ptr<MqttClient> client) {
+    if (client) m_retired.push_back(std::move(client));
 }
 
 void OnlineService::login() {
-    std::lock_guard<std::mutex> lock(m_mutex);
     if (m_link == Link::On) {
         m_sink.message(kSignedIn, 1);
         return;
@@ -60,18 +73,12 @@ void OnlineService::login() {
 }
 
 void OnlineService::connectLocked() {
-    const std::string id = newClientId("tv");
-    MqttClient::Handlers handlers;
-    handlers.connected = [this](bool accepted) { onConnected(accepted); };
-    handlers.disconnected = [this](bool asked) { onDisconnected(asked); };
-    handlers.message = [this](const std::string& topic, const std::string& payload) { onMessage(topic, payload); };
-    if (m_client) m_retired = std::move(m_client);
-    m_client = std::make_unique<MqttClient>(id, std::move(handlers));
-    m_client->setWill(goneTopic(id), kGonePayload);
+    retire(std::move(m_client));
+    m_client = makeClient();
     std::string error;
     if (!m_client->connectAsync(m_host, m_port, error)) {
         note(error);
-        m_retired = std::move(m_client);
+        retire(std::move(m_client));
         m_link = Link::Off;
         m_joinWhenOn = false;
         m_sink.message(kConnectionFailed, 0);
@@ -84,23 +91,18 @@ void OnlineService::connectLocked() {
 }
 
 void OnlineService::logout() {
-    std::unique_ptr<MqttClient> client;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_link == Link::On) {
-            leaveLobbyLocked();
-            endMatchLocked(true);
-        }
-        client = std::move(m_client);
-        m_link = Link::Off;
-        m_joinWhenOn = false;
+    if (m_link == Link::On) {
+        leaveLobbyLocked();
+        endMatchLocked(true);
     }
-    if (client) client->disconnect();
+    if (m_client) m_client->disconnect();
+    retire(std::move(m_client));
+    m_link = Link::Off;
+    m_joinWhenOn = false;
     m_sink.message(kSignedIn, 0);
 }
 
 void OnlineService::quickStart() {
-    std::lock_guard<std::mutex> lock(m_mutex);
     endMatchLocked(true);
     if (m_link == Link::On) {
         joinLocked();
@@ -128,7 +130,6 @@ void OnlineService::leaveLobbyLocked() {
 }
 
 void OnlineService::connectTimeOut() {
-    std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_match.empty()) return;
     if (m_ticket.empty() && !m_joinWhenOn) return;
     // Nobody was found in time: the wait ends.
@@ -138,7 +139,6 @@ void OnlineService::connectTimeOut() {
 }
 
 void OnlineService::matchCount(int count) {
-    std::lock_guard<std::mutex> lock(m_mutex);
     if (m_match.empty() || m_link != Link::On) return;
     if (!validCount(count)) {
         dropOnce("an own count of " + std::to_string(count));
@@ -148,7 +148,6 @@ void OnlineService::matchCount(int count) {
 }
 
 void OnlineService::playStart() {
-    std::lock_guard<std::mutex> lock(m_mutex);
     if (m_match.empty() || m_link != Link::On) return;
     m_myNonce = randomHex(8);
     m_client->publish(playTopic(m_client->clientId(), m_match), formatRematch(m_myNonce));
@@ -161,7 +160,6 @@ void OnlineService::playStart() {
 }
 
 void OnlineService::playEnd() {
-    std::lock_guard<std::mutex> lock(m_mutex);
     endMatchLocked(true);
 }
 
@@ -179,27 +177,42 @@ void OnlineService::endMatchLocked(bool tellOpponent) {
 }
 
 void OnlineService::pump() {
-    std::unique_ptr<MqttClient> retired;
+    std::vector<Event> events;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_link == Link::Connecting && std::chrono::steady_clock::now() > m_connectDeadline) {
-            note("no answer from the broker at " + m_host + ":" + std::to_string(m_port));
-            m_retired = std::move(m_client);
-            m_link = Link::Off;
-            m_joinWhenOn = false;
-            m_sink.message(kConnectionFailed, 0);
-        }
-        retired = std::move(m_retired);
+        std::lock_guard<std::mutex> lock(m_inboxMutex);
+        events.swap(m_inbox);
     }
-    if (retired) retired->disconnect();
+    for (const Event& e : events) {
+        // What a client that was let go of still reported is stale.
+        if (!m_client || e.client != m_client->clientId()) continue;
+        switch (e.kind) {
+            case Event::Kind::Connected:
+                onConnected(e.flag);
+                break;
+            case Event::Kind::Disconnected:
+                onDisconnected(e.flag);
+                break;
+            case Event::Kind::Message:
+                onMessage(e.topic, e.payload);
+                break;
+        }
+    }
+    if (m_link == Link::Connecting && std::chrono::steady_clock::now() > m_connectDeadline) {
+        note("no answer from the broker at " + m_host + ":" + std::to_string(m_port));
+        retire(std::move(m_client));
+        m_link = Link::Off;
+        m_joinWhenOn = false;
+        m_sink.message(kConnectionFailed, 0);
+    }
+    // Their threads end here, outside every lock of ours.
+    m_retired.clear();
 }
 
 void OnlineService::onConnected(bool accepted) {
-    std::lock_guard<std::mutex> lock(m_mutex);
     if (m_link != Link::Connecting || !m_client) return;
     if (!accepted) {
         note("the broker at " + m_host + ":" + std::to_string(m_port) + " refused the sign-in");
-        m_retired = std::move(m_client);
+        retire(std::move(m_client));
         m_link = Link::Off;
         m_joinWhenOn = false;
         m_sink.message(kConnectionFailed, 0);
@@ -215,7 +228,6 @@ void OnlineService::onConnected(bool accepted) {
 }
 
 void OnlineService::onDisconnected(bool asked) {
-    std::lock_guard<std::mutex> lock(m_mutex);
     if (asked || m_link == Link::Off) return;
     note("lost the broker at " + m_host + ":" + std::to_string(m_port));
     m_link = Link::Off;
@@ -223,12 +235,11 @@ void OnlineService::onDisconnected(bool asked) {
     m_match.clear();
     m_opponent.clear();
     m_joinWhenOn = false;
-    m_retired = std::move(m_client);
+    retire(std::move(m_client));
     m_sink.message(kConnectionFailed, 0);
 }
 
 void OnlineService::onMessage(const std::string& topic, const std::string& payload) {
-    std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_client || m_link != Link::On) return;
     const std::string& me = m_client->clientId();
     if (topic == inboxTopic(me)) {

@@ -7,9 +7,9 @@
 // (a count 0..25 or 100) and anything else is dropped and logged once; a malformed message from
 // the match maker is the game's service error.
 //
-// The host calls come on the engine thread; the broker's messages on the client's own thread.
-// What the service hands to the game goes through the Sink, whose functions must be safe from
-// any thread (the host's entry points are).
+// Everything runs on the engine thread: the host's calls, and pump() every frame, which acts on
+// what the client's own thread queued (connection changes and messages). What the service hands
+// to the game goes through the Sink.
 
 #include "desktop/online/MqttClient.h"
 
@@ -19,6 +19,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace online {
 
@@ -47,16 +48,18 @@ public:
     void matchCount(int count);  // the player's count to the opponent
     void playStart();            // asks for a rematch
     void playEnd();              // leaves the match
-    // Engine thread, every frame: ends a connection attempt that took too long and lets go of a
-    // client whose connection ended.
+    // Every frame: acts on the broker's messages and connection changes, ends a connection
+    // attempt that took too long and lets go of clients whose connection ended.
     void pump();
 
-    bool signedIn() const;
+    bool signedIn() const { return m_link == Link::On; }
     const std::string& room() const { return m_room; }
 
 private:
     enum class Link { Off, Connecting, On };
 
+    std::unique_ptr<MqttClient> makeClient();
+    // Starts connecting with `fresh`, which becomes the client (or is handed back on failure).
     void connectLocked();
     void joinLocked();
     void leaveLobbyLocked();
@@ -65,6 +68,15 @@ private:
     void onDisconnected(bool asked);
     void onMessage(const std::string& topic, const std::string& payload);
     void dropOnce(const std::string& what);
+    struct Event {
+        enum class Kind { Connected, Disconnected, Message };
+        Kind kind;
+        std::string client;  // the client id that reported it
+        bool flag;           // accepted / asked
+        std::string topic, payload;
+    };
+    void post(Event event);
+    void retire(std::unique_ptr<MqttClient> client);
 
     const std::string m_host;
     const int m_port;
@@ -72,9 +84,10 @@ private:
     const std::string m_country;
     Sink m_sink;
 
-    mutable std::mutex m_mutex;
+    std::mutex m_inboxMutex;
+    std::vector<Event> m_inbox;  // from the client's thread, under m_inboxMutex
     std::unique_ptr<MqttClient> m_client;
-    std::unique_ptr<MqttClient> m_retired;  // let go of on the engine thread, never in a callback
+    std::vector<std::unique_ptr<MqttClient>> m_retired;  // let go of in pump()
     Link m_link = Link::Off;
     std::chrono::steady_clock::time_point m_connectDeadline;
     bool m_joinWhenOn = false;

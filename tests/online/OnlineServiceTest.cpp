@@ -23,6 +23,16 @@ namespace {
 using namespace std::chrono_literals;
 using onlinetest::TestBroker;
 
+// Every service of a test, pumped (as the engine's frames do) while a test waits.
+std::vector<online::OnlineService*>& services() {
+    static std::vector<online::OnlineService*> all;
+    return all;
+}
+
+void pumpAll() {
+    for (online::OnlineService* s : services()) s->pump();
+}
+
 // What a service hands to the game, in order: {code, value}; 99 carries the picture as value
 // and the country in `countries`; 115 the picture.
 class Recorder {
@@ -36,19 +46,18 @@ public:
     }
     // Waits up to `timeout` for a record with the code; its value, or -1.
     int waitFor(int code, std::chrono::milliseconds timeout = 5000ms) {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        int found = -1;
-        m_changed.wait_for(lock, timeout, [&] {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        do {
+            pumpAll();
+            std::lock_guard<std::mutex> lock(m_mutex);
             for (size_t i = m_taken; i < m_records.size(); ++i)
                 if (m_records[i].code == code) {
-                    found = m_records[i].value;
                     m_lastCountry = m_records[i].country;
                     m_taken = i + 1;
-                    return true;
+                    return m_records[i].value;
                 }
-            return false;
-        });
-        return found;
+        } while (std::chrono::steady_clock::now() < end && (std::this_thread::sleep_for(5ms), true));
+        return -1;
     }
     std::vector<int> codes() {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -74,14 +83,10 @@ private:
         std::string country;
     };
     void push(int code, int value, const std::string& country) {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_records.push_back({code, value, country});
-        }
-        m_changed.notify_all();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_records.push_back({code, value, country});
     }
     std::mutex m_mutex;
-    std::condition_variable m_changed;
     std::vector<Record> m_records;
     size_t m_taken = 0;
     std::string m_lastCountry;
@@ -94,13 +99,23 @@ protected:
         maker = broker.startMatchMaker();
     }
 
+    void TearDown() override { services().clear(); }
+
     std::unique_ptr<online::OnlineService> player(Recorder& r, const std::string& country = "US",
                                                   const std::string& room = "-") {
-        return std::make_unique<online::OnlineService>("127.0.0.1", broker.port(), room, country, r.sink());
+        auto s = std::make_unique<online::OnlineService>("127.0.0.1", broker.port(), room, country, r.sink());
+        services().push_back(s.get());
+        return s;
     }
 
     // Pumps the services (as the engine's frames do) while waiting a little.
-    static void settle(std::chrono::milliseconds t = 300ms) { std::this_thread::sleep_for(t); }
+    static void settle(std::chrono::milliseconds t = 300ms) {
+        const auto end = std::chrono::steady_clock::now() + t;
+        while (std::chrono::steady_clock::now() < end) {
+            pumpAll();
+            std::this_thread::sleep_for(5ms);
+        }
+    }
 
     TestBroker broker;
     onlinetest::ChildProcess maker;
@@ -188,6 +203,7 @@ TEST_F(OnlineServiceTest, AKilledOpponentIsNoticedAndAStoppedBrokerIsALostConnec
 TEST_F(OnlineServiceTest, NoBrokerIsAConnectionFailure) {
     Recorder r;
     online::OnlineService s("127.0.0.1", onlinetest::freePort(), "-", "US", r.sink());
+    services().push_back(&s);
     s.login();
     for (int i = 0; i < 50 && r.codes().empty(); ++i) {
         s.pump();

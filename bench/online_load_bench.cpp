@@ -2,7 +2,7 @@
 // one match maker on loopback. Reports the rounds completed, the counts lost (sent but never
 // delivered; must be 0) and the delivery latency of a count at p50 and p99, each latency as a
 // ratio to the floor: the median latency of one pair racing alone on the same broker, measured
-// first in the same run.
+// first in the same run. TV_BENCH_PAIRS=N races N pairs instead, for a quick look.
 
 #include "TestBroker.h"
 #include "desktop/online/Bot.h"

@@ -5,6 +5,7 @@
 #include "bridge/HostEntryPoints.h"
 #include "bridge/MoreEntryPoints.h"
 #include "desktop/DesktopHostPhotos.h"
+#include "desktop/online/OnlineProtocol.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -58,7 +59,7 @@ std::string describe(const std::vector<HostArg>& args) {
 
 // What the host does with a method, by name and signature, as the host activity declares it.
 enum class Action {
-    Log,         // links, analytics, the online service, achievements: written to the log
+    Log,         // links, analytics, achievements: written to the log
     Reward,      // a rewarded advertisement
     Photo,       // the gallery or the camera
     Progress,    // a progress report: (rubies, hints, table) or (x, rubies, hints, table)
@@ -66,6 +67,7 @@ enum class Action {
     BannerOn, BannerOff, MiddleOn, MiddleOff, FullOn,
     OpenUrl,     // a web page: shown as a toast, opened in the browser only with --open-links and a window
     Exit,
+    Online,      // the online game service (OnlineService), also logged
 };
 
 struct Method {
@@ -88,12 +90,12 @@ const Method kMethods[] = {
     {A, "doReward", "(Ljava/lang/String;)V", Action::Reward, "plays a rewarded advertisement"},
     {A, "doGalleryCall", "(I)V", Action::Photo},
     {A, "doCameraCall", "(I)V", Action::Photo},
-    {A, "doMultiPlayLogin", "()V", Action::Log, "signs in to the online game service"},
-    {A, "doMultiPlayLogout", "()V", Action::Log, "signs out of the online game service"},
-    {A, "doMultiQuickStart", "()V", Action::Log, "looks for an online opponent"},
-    {A, "doMultiPlayStart", "()V", Action::Log},
-    {A, "doMultiPlayEnd", "()V", Action::Log},
-    {A, "doMultiMatchCnt", "(I)V", Action::Log},
+    {A, "doMultiPlayLogin", "()V", Action::Online, "signs in to the online game service"},
+    {A, "doMultiPlayLogout", "()V", Action::Online, "signs out of the online game service"},
+    {A, "doMultiQuickStart", "()V", Action::Online, "looks for an online opponent"},
+    {A, "doMultiPlayStart", "()V", Action::Online},
+    {A, "doMultiPlayEnd", "()V", Action::Online},
+    {A, "doMultiMatchCnt", "(I)V", Action::Online},
     {A, "doMultiPlayResult", "(II[B)V", Action::Progress},
     {A, "doSinglePlayResult", "(III[B)V", Action::Progress},
     {A, "doChallengePlayResult1", "(I)V", Action::Log},
@@ -103,9 +105,9 @@ const Method kMethods[] = {
     {A, "doAchieveUnlock", "()V", Action::Log},
     {A, "doLeaderboards", "()V", Action::Log, "leaderboards"},
     {A, "doAchievement", "()V", Action::Log, "achievements"},
-    {A, "doSelectPlayers", "()V", Action::Log, "picks friends to invite"},
-    {A, "doInvitationInbox", "()V", Action::Log, "opens the invitation inbox"},
-    {A, "doConnectTimeOut", "()V", Action::Log},
+    {A, "doSelectPlayers", "()V", Action::Online, "picks friends to invite"},
+    {A, "doInvitationInbox", "()V", Action::Online, "opens the invitation inbox"},
+    {A, "doConnectTimeOut", "()V", Action::Online},
     {A, "doToastMessage", "(Ljava/lang/String;)V", Action::Toast},
     {A, "doBannerAdOn", "()V", Action::BannerOn},
     {A, "doBannerAdOff", "()V", Action::BannerOff},
@@ -125,9 +127,38 @@ const Method* findMethod(const std::string& className, const std::string& name, 
 
 extern "C" char** environ;
 
+online::OnlineService::Sink onlineSink() {
+    online::OnlineService::Sink sink;
+    sink.message = [](int code, int value) {
+        MemoryBytes record(std::vector<char>{static_cast<char>(code), static_cast<char>(value)});
+        hostentry::setGooPlayMessage(record);
+    };
+    sink.opponent = [](const std::string& country, int picture) {
+        MemoryBytes c = MemoryBytes::text(country.c_str());
+        hostentry::setGooPlayOppInfo(c, picture);
+    };
+    sink.rematch = [](int picture) { hostentry::setSelectIdx(picture); };
+    return sink;
+}
+
+std::string onlineHost(const Options& o) {
+    std::string host;
+    int port = 0;
+    return online::parseAddress(o.online, host, port) ? host : "127.0.0.1";
+}
+
+int onlinePort(const Options& o) {
+    std::string host;
+    int port = 0;
+    return online::parseAddress(o.online, host, port) ? port : 1883;
+}
+
 }  // namespace
 
-DesktopHost::DesktopHost(const Options& options) : m_options(options) {
+DesktopHost::DesktopHost(const Options& options)
+    : m_options(options),
+      m_online(onlineHost(options), onlinePort(options), options.room.empty() ? "-" : options.room,
+               options.country.empty() ? "US" : options.country, onlineSink()) {
     if (!m_options.hostLog.empty()) {
         m_log.open(m_options.hostLog, std::ios::app);
         if (!m_log) engine::logLine("cannot open the host log " + m_options.hostLog);
@@ -192,6 +223,7 @@ void DesktopHost::pump() {
         }
     }
     collectPhotos(m_options.headless);
+    m_online.pump();
     m_overlay.expire(now);
 }
 
@@ -266,6 +298,10 @@ bool DesktopHost::dispatch(const std::string& className, const std::string& meth
     case Action::Exit:
         engine::SceneManager::instance().end();
         break;
+    case Action::Online:
+        engine::logLine("host " + method + describe(args));
+        onlineCall(method, args);
+        break;
     }
     return true;
 }
@@ -273,6 +309,25 @@ bool DesktopHost::dispatch(const std::string& className, const std::string& meth
 std::string DesktopHost::cloudSavePath() const {
     if (!m_options.cloudSave.empty()) return m_options.cloudSave;
     return engine::Files::instance().writablePath() + kCloudSaveFile;
+}
+
+void DesktopHost::onlineCall(const std::string& method, const std::vector<HostArg>& args) {
+    if (method == "doMultiPlayLogin")
+        m_online.login();
+    else if (method == "doMultiPlayLogout")
+        m_online.logout();
+    else if (method == "doMultiQuickStart")
+        m_online.quickStart();
+    else if (method == "doSelectPlayers" || method == "doInvitationInbox")
+        m_online.selectPlayers();
+    else if (method == "doConnectTimeOut")
+        m_online.connectTimeOut();
+    else if (method == "doMultiMatchCnt")
+        m_online.matchCount(args.at(0).number);
+    else if (method == "doMultiPlayStart")
+        m_online.playStart();
+    else if (method == "doMultiPlayEnd")
+        m_online.playEnd();
 }
 
 void DesktopHost::keepCloudSave(int32_t rubies, int32_t hints, const std::vector<uint8_t>& table) {

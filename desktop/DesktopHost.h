@@ -10,15 +10,17 @@
 // installed and there is a window), turned upright, fitted to the puzzle's size and handed over
 // as PNG bytes from a thread of its own, or refuses it with a toast that says why; keeps the progress
 // reports as a cloud save in the writable directory and hands it back at the next start; and
-// ends the runner on doExit. With --more-url it hands the cross-promotion catalogue's address
-// over at start (Android keys, WebP images, the --country, --more-layout), after the packages of
-// --installed. Every call it receives is recorded (the driver's `hostlog`) and,
-// with --host-log FILE, appended to that file as one JSON line.
+// ends the runner on doExit; and runs the online game service on an MQTT broker (--online).
+// With --more-url it hands the cross-promotion catalogue's address over at start (Android keys,
+// WebP images, the --country, --more-layout), after the packages of --installed. Every call it
+// receives is recorded (the driver's `hostlog`) and, with --host-log FILE, appended to that file
+// as one JSON line.
 
 #include "bridge/HostPort.h"
 #include "desktop/HostCallRecord.h"
 #include "desktop/HostOverlay.h"
 #include "desktop/Options.h"
+#include "desktop/online/OnlineService.h"
 
 #include <cstdint>
 #include <fstream>
@@ -68,6 +70,7 @@ public:
 
     const std::vector<HostCallRecord>& calls() const { return m_calls; }
     const HostOverlay& overlay() const { return m_overlay; }
+    online::OnlineService& online() { return m_online; }
     // True while a photo is still being prepared.
     bool photoPending() const { return !m_photoJobs.empty(); }
 
@@ -83,6 +86,7 @@ private:
     bool dispatch(const std::string& className, const std::string& method, const std::string& signature,
                   const std::vector<HostArg>& args);
     std::string cloudSavePath() const;
+    void onlineCall(const std::string& method, const std::vector<HostArg>& args);
     void keepCloudSave(int32_t rubies, int32_t hints, const std::vector<uint8_t>& table);
     void handBackCloudSave();
     void requestPhoto(int slot, const char* source);
@@ -103,6 +107,7 @@ private:
     size_t m_photoCount = 0;  // photos handed out so far, to go round the --photos folder
     bool m_cloudHandedBack = false;
     std::vector<int> m_browserPids;  // xdg-open launchers not yet collected
+    online::OnlineService m_online;
 };
 
 }  // namespace desktop

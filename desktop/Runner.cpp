@@ -22,6 +22,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -143,6 +144,13 @@ void Runner::stepOneFrame() {
     const double dt = frameSeconds();
     if (m_options.headless) {
         if (!m_background) engine::Clock::instance().advance(dt);
+        if (m_options.realTime) {
+            // Virtual time still moves by exactly one frame; the wall clock is only waited for.
+            const uint64_t target = m_lastTicks + static_cast<uint64_t>(dt * 1000.0);
+            const uint64_t now = SDL_GetTicks64();
+            if (now < target) SDL_Delay(static_cast<uint32_t>(target - now));
+            m_lastTicks = std::max(target, now > target + 100 ? now : target);
+        }
         // Virtual time would race the real network: every answer on the way arrives at the next
         // frame instead, so a headless run sees the same frames on any machine. A server that
         // does not answer holds a frame at most this long (its request times out by itself).

@@ -8,6 +8,7 @@
 #include "desktop/GameDriverCommands.h"
 #include "desktop/GameStartScenes.h"
 #include "desktop/HostDriverCommands.h"
+#include "desktop/OnlineStart.h"
 #include "desktop/Options.h"
 #include "desktop/Runner.h"
 #include "desktop/SceneCatalog.h"
@@ -57,6 +58,10 @@ int main(int argc, char** argv) {
     GameApp app;  // after the runner, so the game lets go of its sheets before the engine shuts down
     if (!runner.start(app)) return 1;
 
+    if (options.match > 0 && !desktop::waitForOnlineMatch(runner, options, error)) {
+        std::fprintf(stderr, "tilvanor: %s\n", error.c_str());
+        return 1;
+    }
     if (!options.scene.empty()) {
         engine::Scene* scene = desktop::createStartScene(options.scene, options, error);
         if (!scene) {

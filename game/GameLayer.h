@@ -224,6 +224,28 @@ public:
     void viewRubyView(const std::vector<SpritePtr>& digits);
     // The result part of opening popup 17: times, stamps and sound.
     void result_show();
+
+    // --- the online match (GameLayerOnline.cpp) ------------------------------------------------
+    // The online layout: gauges, flags, the online result and leave/error popups, the rematch wait.
+    void build_online_layout();
+    // Resets the match state and hides the rematch wait.
+    void netgame_init();
+    // Shows a count on the gauge of side 0 (the player) or 1 (the opponent).
+    void netgame_gage(char side, char count);
+    // Ends the match with the error popup showing `text`.
+    void netgame_exception(const char* text);
+    // The leave confirmation's buttons and text in the leave and error popup.
+    void netgame_leave_confirm();
+    // The match part of the per-frame update: clock or idle timeout, the new-record blink, one
+    // host message.
+    void netgame_update(float dt);
+    // The online part of opening the result: best time, picture copy, win or lose.
+    void netgame_result_show();
+    // The rematch button: asks the host and waits ten seconds for the new match.
+    void netgame_rematch();
+    // Every piece and the whole picture leave the scene.
+    void netgame_clear_board();
+
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
@@ -366,6 +388,8 @@ private:
     void build_hint_buy_popup();
     void build_message_popup();
     void build_listeners();
+    void build_online_result_popup();
+    void build_online_leave_popup();
     // The picture file of ex_nSelectIdx: a built-in asset or an imported photo.
     std::string picture_file() const;
     // A digit sprite on a strip frame showing cell `cell` of `cellW` x `cellH` cells from x0.

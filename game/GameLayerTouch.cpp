@@ -189,8 +189,7 @@ void GameLayer::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
                     spinHandle->setRotation(0);
                     spinHandle->setVisible(true);
                 }
-                // FIXME: an online match reports its progress here (netgame_gage); the match is
-                // not built yet.
+                if (ex_cPlayType == 2) netgame_gage(0, static_cast<char>(match_piece()));
             }
         }
     } else if (trayTouched) {
@@ -294,6 +293,11 @@ void GameLayer::cb_piece_movedone() {
     if (spinHandle) spinHandle->setVisible(false);
     const int16_t count = match_piece();
     const int side = g_cPicRowCol[ex_cPicCount];
+    // The opponent hears of every completed move, the last one before the clear.
+    if (ex_cPlayType == 2) {
+        netgame_gage(0, static_cast<char>(count));
+        doMultiMatchCnt(static_cast<char>(count));
+    }
     if (count == side * side) {
         // The last piece: the clear takes over and input stays off.
         gameclear_proc();
@@ -302,9 +306,5 @@ void GameLayer::cb_piece_movedone() {
         if (keyListener) keyListener->setEnabled(true);
         if (mainMenu) mainMenu->setEnabled(true);
         if (previewMenu) previewMenu->setEnabled(true);
-    }
-    if (ex_cPlayType == 2) {
-        // FIXME: the online gauge (netgame_gage) follows with the match; the count goes out now.
-        doMultiMatchCnt(static_cast<char>(count));
     }
 }

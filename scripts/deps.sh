@@ -19,6 +19,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # the host bridge's JNI test
   openjdk-17-jdk-headless
+  # the desktop host's online service: an MQTT broker and its client library
+  mosquitto libmosquitto-dev
 )
 
 missing=()

@@ -26,6 +26,8 @@ public:
     Racer(const std::filesystem::path& dir, const std::string& address, const std::string& country)
         : session(dir, "--real-time --online " + address + " --match 30 --scene game --play-type 2 --shape 0 " +
                            "--country " + country + " --now 2026-03-05T10:00:00") {}
+    // A player who starts at the title, as anybody launching the game does.
+    explicit Racer(const std::filesystem::path& dir, const std::string& options) : session(dir, options) {}
 
     void cmd(const std::string& c) { ASSERT_EQ(session.send(c), "ok") << c; }
     Json::Value json(const std::string& c) { return parseJson(session.send(c)); }
@@ -41,7 +43,7 @@ public:
                 best = &p;
         ASSERT_NE(best, nullptr);
         const Piece p = *best;
-        const PieceHome& home = pieceHome(1, 0, p.tag / 1000);
+        const PieceHome& home = pieceHome(1, shape, p.tag / 1000);
         cmd("down " + point(p.x, p.y));
         cmd("frames 1");
         cmd("move " + point(p.x, p.y + 15));
@@ -89,6 +91,7 @@ public:
     }
 
     DriverSession session;
+    int shape = 0;  // the piece-shape set of the match being played
 };
 
 bool contains(const std::vector<std::string>& texts, const std::string& text) {
@@ -188,6 +191,40 @@ TEST(OnlineRaceEndToEnd, AKilledOpponentAndAStoppedBrokerEndTheMatchWithTheError
         EXPECT_EQ(a.json("tree")["scene"].asString(), "TitleLayer");
         EXPECT_EQ(a.session.finish(), 0);
     }
+}
+
+TEST(OnlineRaceEndToEnd, FromTheTitlesOnlineButtonAPlayerWaitsRacesTheBotAndWins) {
+    onlinetest::TestBroker broker;
+    ASSERT_TRUE(broker.ok());
+    onlinetest::ChildProcess maker = broker.startMatchMaker();
+    onlinetest::ChildProcess bot = broker.startBot(30);  // far slower than the player
+    TempDir dir("race-title");
+    Racer a(dir.path(), "--real-time --online " + broker.address() + " --country US --now 2026-03-05T10:00:00");
+    ASSERT_TRUE(a.session.running());
+    a.cmd("wait 1.1");
+    a.cmd("back");  // the first start's calendar
+    ASSERT_EQ(a.json("tree")["scene"].asString(), "TitleLayer");
+    a.cmd("tap 360 400");  // the online button: the wait with its bar
+    a.cmd("frames 2");
+    EXPECT_EQ(a.json("tree")["scene"].asString(), "TitleLayer");
+    a.cmd("wait 3");
+    const Json::Value g = a.json("globals");
+    ASSERT_EQ(a.json("tree")["scene"].asString(), "GameLayer");
+    EXPECT_EQ(g["ex_cPlayType"].asInt(), 2);
+    a.shape = g["ex_cPicType"].asInt();
+    a.cmd("wait 1");  // the deal
+
+    for (int placed = 1; placed <= 25; ++placed) {
+        a.placeOne();
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+    std::vector<int> expected;
+    for (int n = 1; n <= 25; ++n) expected.push_back(n);
+    EXPECT_EQ(a.counts(), expected);
+    a.cmd("wait 1.5");
+    EXPECT_EQ(a.global("ex_cPopup"), 17);
+    EXPECT_TRUE(a.showing("popup/popup2/win.webp"));
+    EXPECT_EQ(a.session.finish(), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/GameGlobals.h"
+#include "app/GameLabels.h"
 #include "app/LogoLayer.h"
 #include "app/SaveFiles.h"
 #include "app/Sound.h"
@@ -49,6 +50,7 @@ bool GameApp::applicationDidFinishLaunching() {
     // from its own thread before this launch. They take effect now, before the consent check
     // and the first scene read them; after the loads, so that a reward adds to the stored rubies.
     engine::drainEngineThreadQueue();
+    applyTextLanguage();
 
     GdprManager::getInstance()->checkGdprOn();
     sm.runWithScene(firstScene());

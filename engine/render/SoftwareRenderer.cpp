@@ -145,24 +145,30 @@ struct ClampedStepFetch {  // the same where a span end touches the edge of the 
         return load(f.texels + iv * f.stride + iu * 4);
     }
 };
+// a + (b - a) * f / 256 on the four bytes of two pixels at once, f in 0..256, rounded: each
+// 16-bit lane holds at most 255 * 256 + 128, so no lane carries into the next.
+[[gnu::always_inline]] inline uint32_t lerpLanes(uint32_t a, uint32_t b, uint32_t f) {
+    const uint32_t g = 256 - f;
+    const uint32_t rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f + 0x00800080u) >> 8) & 0x00FF00FFu;
+    const uint32_t ga =
+        ((((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f + 0x00800080u) >> 8) & 0x00FF00FFu;
+    return rb | ga << 8;
+}
+
 // The four texels around a sample point mixed by their distances, fx and fy in 1/256 of a
-// texel. Colours are weighted by their alpha as well, so that a transparent neighbour's colour
-// does not darken an edge: the result is what premultiplied filtering gives, in straight alpha.
+// texel. Where their alphas differ the colours are weighted by alpha as well (what
+// premultiplied filtering gives), so that a transparent neighbour's colour does not darken an
+// edge.
 [[gnu::always_inline]] inline uint32_t bilinear(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fx,
                                                 uint32_t fy) {
     if (t00 == t10 && t00 == t01 && t00 == t11) return t00;  // flat areas cost one comparison
+    const uint32_t a0 = t00 >> 24;
+    if (a0 == t10 >> 24 && a0 == t01 >> 24 && a0 == t11 >> 24)
+        return lerpLanes(lerpLanes(t00, t10, fx), lerpLanes(t01, t11, fx), fy);
+    // Weighted by alpha: the sums stay exact in 64 bits and one division a channel turns them
+    // back to straight alpha. Only where alpha changes (edges, fades) does a pixel come here.
     const uint32_t w[4] = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy};  // sum 65536
     const uint32_t t[4] = {t00, t10, t01, t11};
-    const uint32_t a0 = t00 >> 24;
-    if (a0 == t10 >> 24 && a0 == t01 >> 24 && a0 == t11 >> 24) {
-        uint32_t out = a0 << 24;
-        for (int c = 0; c < 24; c += 8) {
-            uint32_t sum = 32768;
-            for (int i = 0; i < 4; ++i) sum += w[i] * ((t[i] >> c) & 0xFFu);
-            out |= (sum >> 16) << c;
-        }
-        return out;
-    }
     uint64_t alpha = 0;
     uint64_t wa[4];
     for (int i = 0; i < 4; ++i) {

@@ -155,6 +155,31 @@ struct ClampedStepFetch {  // the same where a span end touches the edge of the 
     return rb | ga << 8;
 }
 
+#if defined(__SSE2__)
+// The four texels mixed in 16-bit lanes: the two rows first, then the two columns; the same
+// rounding as lerpLanes, so either form gives the same pixel.
+[[gnu::always_inline]] inline uint32_t mixFour(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fx,
+                                               uint32_t fy) {
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i top = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t00)), _mm_cvtsi32_si128(static_cast<int>(t10))), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t01)), _mm_cvtsi32_si128(static_cast<int>(t11))), zero);
+    const __m128i gy = _mm_set1_epi16(static_cast<short>(256 - fy)), wy = _mm_set1_epi16(static_cast<short>(fy));
+    const __m128i column =
+        _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(top, gy), _mm_mullo_epi16(bottom, wy)), half), 8);
+    const short gx = static_cast<short>(256 - fx), wx = static_cast<short>(fx);
+    const __m128i weighted = _mm_mullo_epi16(column, _mm_set_epi16(wx, wx, wx, wx, gx, gx, gx, gx));
+    const __m128i sum = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), half), 8);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+}
+#else
+[[gnu::always_inline]] inline uint32_t mixFour(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fx,
+                                               uint32_t fy) {
+    return lerpLanes(lerpLanes(t00, t01, fy), lerpLanes(t10, t11, fy), fx);
+}
+#endif
+
 // The four texels around a sample point mixed by their distances, fx and fy in 1/256 of a
 // texel. Where their alphas differ the colours are weighted by alpha as well (what
 // premultiplied filtering gives), so that a transparent neighbour's colour does not darken an
@@ -163,8 +188,7 @@ struct ClampedStepFetch {  // the same where a span end touches the edge of the 
                                                 uint32_t fy) {
     if (t00 == t10 && t00 == t01 && t00 == t11) return t00;  // flat areas cost one comparison
     const uint32_t a0 = t00 >> 24;
-    if (a0 == t10 >> 24 && a0 == t01 >> 24 && a0 == t11 >> 24)
-        return lerpLanes(lerpLanes(t00, t10, fx), lerpLanes(t01, t11, fx), fy);
+    if (a0 == t10 >> 24 && a0 == t01 >> 24 && a0 == t11 >> 24) return mixFour(t00, t10, t01, t11, fx, fy);
     // Weighted by alpha: the sums stay exact in 64 bits and one division a channel turns them
     // back to straight alpha. Only where alpha changes (edges, fades) does a pixel come here.
     const uint32_t w[4] = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy};  // sum 65536

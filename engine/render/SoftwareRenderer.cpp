@@ -230,7 +230,10 @@ struct BilinearTableFetch {  // a scaled quad: the rows and columns each pixel m
     }
 };
 
-struct BilinearStepFetch {  // a turned or scaled triangle: texel coordinates stepped along the span
+// A turned or scaled triangle: texel coordinates stepped along the span. kClamped holds the
+// taps to the texel rectangle; without it the span is known to keep both taps inside.
+template <bool kClamped>
+struct BilinearStepFetch {
     const uint8_t* texels;
     int64_t stride;
     int64_t u, v, du, dv;  // 32.32, already half a texel back so that the floor is the first tap
@@ -240,6 +243,10 @@ struct BilinearStepFetch {  // a turned or scaled triangle: texel coordinates st
         const uint32_t fx = static_cast<uint32_t>(u >> 24) & 0xFFu, fy = static_cast<uint32_t>(v >> 24) & 0xFFu;
         u += du;
         v += dv;
+        if (!kClamped) {
+            const uint8_t* r0 = texels + iv * stride + iu * 4;
+            return bilinear(load(r0), load(r0 + 4), load(r0 + stride), load(r0 + stride + 4), fx, fy);
+        }
         const int64_t u0 = std::clamp(iu, uLo, uHi) * 4, u1 = std::clamp(iu + 1, uLo, uHi) * 4;
         const uint8_t* r0 = texels + std::clamp(iv, vLo, vHi) * stride;
         const uint8_t* r1 = texels + std::clamp(iv + 1, vLo, vHi) * stride;
@@ -916,10 +923,19 @@ void SoftwareRenderer::drawTriangle(const TexelView* texels, const Vertex* const
         const int64_t u = uAtLeft + lo * du, vv = vAtLeft + lo * dv;
         if (filtered) {
             constexpr int64_t kHalfTexel = int64_t{1} << 31;
-            shadeSpan(shade, d, n,
-                      BilinearStepFetch{texels->data, texels->stride, u - kHalfTexel, vv - kHalfTexel, du, dv, uLo, uHi,
-                                        vLo, vHi},
-                      &vertexMod);
+            const int64_t fu = u - kHalfTexel, fv = vv - kHalfTexel;
+            const int64_t fuEnd = fu + du * (n - 1), fvEnd = fv + dv * (n - 1);
+            // Linear along the span, so its two ends bound every pair of taps it reads.
+            const bool within = std::min(fu, fuEnd) >> 32 >= uLo && (std::max(fu, fuEnd) >> 32) + 1 <= uHi &&
+                                std::min(fv, fvEnd) >> 32 >= vLo && (std::max(fv, fvEnd) >> 32) + 1 <= vHi;
+            if (within)
+                shadeSpan(shade, d, n,
+                          BilinearStepFetch<false>{texels->data, texels->stride, fu, fv, du, dv, uLo, uHi, vLo, vHi},
+                          &vertexMod);
+            else
+                shadeSpan(shade, d, n,
+                          BilinearStepFetch<true>{texels->data, texels->stride, fu, fv, du, dv, uLo, uHi, vLo, vHi},
+                          &vertexMod);
             continue;
         }
         const StepFetch fetch{texels->data, texels->stride, u, vv, du, dv};

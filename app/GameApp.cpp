@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/GameGlobals.h"
+#include "app/GameLabels.h"
 #include "app/LogoLayer.h"
 #include "app/SaveFiles.h"
 #include "app/Sound.h"
@@ -52,6 +53,7 @@ bool GameApp::applicationDidFinishLaunching() {
     engine::drainEngineThreadQueue();
     // The total is not saved: it follows from the star table, as the selection scene counts it.
     ex_nStar = starTotal(ex_cStarInfo);
+    applyTextLanguage();
 
     GdprManager::getInstance()->checkGdprOn();
     sm.runWithScene(firstScene());

@@ -1,12 +1,13 @@
 // One frame of a busy scene in the headless renderer: 300 rotated, translucent sprites that turn
-// every frame. Reported against an empty frame measured in the same run, so the figures are
+// every frame (filtered), the same straight at one texel a pixel (copied) and straight at 1.5x
+// (filtered). Reported against an empty frame measured in the same run, so the figures are
 // ratios that survive a noisy machine. The "Sdl" cases draw the same frames through SDL's
 // software renderer on an SDL surface, the yardstick the engine's own rasteriser is held to.
 
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/MoveActions.h"
-#include "engine/actions/RotateActions.h"
 #include "engine/actions/RepeatActions.h"
+#include "engine/actions/RotateActions.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Scheduler.h"
 #include "engine/nodes/Scene.h"
@@ -37,7 +38,7 @@ Texture* makeTexture() {
 
 // Builds the scene: `count` sprites spread over the screen, each turned, half transparent and
 // spinning.
-void buildScene(int count, bool rotated) {
+void buildScene(int count, bool rotated, float scale = 1) {
     auto& sm = SceneManager::instance();
     sm.reset();
     Scene* scene = Scene::create();
@@ -46,6 +47,7 @@ void buildScene(int count, bool rotated) {
         Sprite* s = Sprite::createWithTexture(texture);
         s->setPosition(static_cast<float>(40 + (i * 37) % 640), static_cast<float>(60 + (i * 53) % 1160));
         s->setOpacity(static_cast<uint8_t>(100 + i % 100));
+        s->setScale(scale);
         if (rotated) {
             s->setRotation(static_cast<float>(i * 7 % 360));
             s->runAction(RepeatForever::create(RotateBy::create(1.0f, 90)));
@@ -60,11 +62,11 @@ void buildScene(int count, bool rotated) {
 }
 
 void frame(benchmark::State& state, int sprites, bool draw, bool rotated = true,
-           HeadlessBackend backend = HeadlessBackend::Software) {
+           HeadlessBackend backend = HeadlessBackend::Software, float scale = 1) {
     HeadlessSurface surface(Size(720, 1280), backend);
     auto& sm = SceneManager::instance();
     sm.setRenderer(draw ? surface.renderer() : nullptr);
-    buildScene(sprites, rotated);
+    buildScene(sprites, rotated, scale);
     for (auto _ : state) {
         sm.stepFrame(1.0f / 60.0f);
         benchmark::ClobberMemory();
@@ -73,13 +75,31 @@ void frame(benchmark::State& state, int sprites, bool draw, bool rotated = true,
     sm.setRenderer(nullptr);
 }
 
-void BM_EmptyFrameDraw(benchmark::State& s) { frame(s, 0, true); }
-void BM_Frame300Update(benchmark::State& s) { frame(s, 300, false); }
-void BM_Frame300UpdateAndDraw(benchmark::State& s) { frame(s, 300, true); }
-void BM_Frame300StraightUpdateAndDraw(benchmark::State& s) { frame(s, 300, true, false); }
-void BM_EmptyFrameDrawSdl(benchmark::State& s) { frame(s, 0, true, true, HeadlessBackend::Sdl); }
-void BM_Frame300UpdateAndDrawSdl(benchmark::State& s) { frame(s, 300, true, true, HeadlessBackend::Sdl); }
-void BM_Frame300StraightUpdateAndDrawSdl(benchmark::State& s) { frame(s, 300, true, false, HeadlessBackend::Sdl); }
+void BM_EmptyFrameDraw(benchmark::State& s) {
+    frame(s, 0, true);
+}
+void BM_Frame300Update(benchmark::State& s) {
+    frame(s, 300, false);
+}
+void BM_Frame300UpdateAndDraw(benchmark::State& s) {
+    frame(s, 300, true);
+}
+void BM_Frame300StraightUpdateAndDraw(benchmark::State& s) {
+    frame(s, 300, true, false);
+}
+// Straight sprites at 1.5x, as tray pieces and popups are scaled: the filtered rectangle path.
+void BM_Frame300ScaledUpdateAndDraw(benchmark::State& s) {
+    frame(s, 300, true, false, HeadlessBackend::Software, 1.5f);
+}
+void BM_EmptyFrameDrawSdl(benchmark::State& s) {
+    frame(s, 0, true, true, HeadlessBackend::Sdl);
+}
+void BM_Frame300UpdateAndDrawSdl(benchmark::State& s) {
+    frame(s, 300, true, true, HeadlessBackend::Sdl);
+}
+void BM_Frame300StraightUpdateAndDrawSdl(benchmark::State& s) {
+    frame(s, 300, true, false, HeadlessBackend::Sdl);
+}
 
 }  // namespace
 
@@ -87,6 +107,7 @@ BENCHMARK(BM_EmptyFrameDraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame300Update)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame300UpdateAndDraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame300StraightUpdateAndDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame300ScaledUpdateAndDraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EmptyFrameDrawSdl)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame300UpdateAndDrawSdl)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame300StraightUpdateAndDrawSdl)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 #include "bridge/HostSetters.h"
 
 #include "app/GameGlobals.h"
+#include "app/GameLabels.h"
 #include "app/SaveFiles.h"
 #include "bridge/MessageQueue.h"
 #include "engine/core/EngineThread.h"
@@ -90,6 +91,7 @@ void setLanguageEtc(char language, const char* country, const char* versionName)
     std::string versionText = hasVersion ? versionName : "";
     applyOnEngineThread([index, countryText, versionText] {
         ex_cLanguage = index;
+        applyTextLanguage();
         if (!countryText.empty()) copyText(ex_szPlayer1Flag, countryText);
         if (!versionText.empty()) copyText(ex_cVername, versionText);
         messageClear();

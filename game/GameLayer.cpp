@@ -92,6 +92,7 @@ bool GameLayer::init() {
     engine::Sprite* board = engine::Sprite::create("bg/imagebg.webp");
     board->setPosition(centre);
     addChild(board, 1);
+    build_board_ground(board);
 
     // 4. Where the result digits start in their strip (the result popup shows them).
     if (engine::SpriteFrame* frame = engine::SpriteFrameCache::instance().spriteFrameByName("resultnum.webp"))
@@ -228,6 +229,10 @@ void GameLayer::build_digits() {
     // 9. Hint count: the sign cell and two digits.
     if (engine::SpriteFrame* frame = engine::SpriteFrameCache::instance().spriteFrameByName("hintnum.webp"))
         hintDigitX = frame->rect().origin.x;
+    // The count sits on a badge of its own so that it reads over the bulb.
+    engine::Sprite* badge = engine::Sprite::create("ingame/hintbadge.webp");
+    badge->setPosition(centreX + 199, top - 195);
+    addChild(badge, 2);
     SpritePtr sign = digit_sprite("hintnum.webp", hintDigitX, 10, 11, 15);
     sign->setPosition(centreX + 188, top - 195);
     addChild(sign.get(), 2);

@@ -170,6 +170,15 @@ public:
     // indicator, which is hidden.
     void tray_indicator_resize();
 
+    // --- drawn feedback (GameLayerLook.cpp) -----------------------------------------------------
+    // Lays the checker ground of the level's cells over the board sprite, as its child.
+    void build_board_ground(engine::Node* board);
+    // A soft shadow under the held piece, as children drawn under it; hide removes it.
+    void piece_shadow_show(engine::Sprite* piece);
+    void piece_shadow_hide();
+    // A short warm glow over a piece that has landed home, removed when it has faded.
+    void piece_snap_glow(engine::Sprite* piece);
+
     // --- piece handling (GameLayerTouch.cpp) -----------------------------------------------------
     // Lifts selectedPiece out of the tray onto the board (up by 140, scale 1).
     void piece_choice();
@@ -304,6 +313,7 @@ public:
 
     // --- piece handling --------------------------------------------------------------------------
     SpritePtr selectedPiece;
+    SpritePtr heldShadowPiece;  // the piece that carries the held-piece shadow, if any
     engine::Size selectedSize;
     bool draggingPiece = false;
     bool fromTray = false;

@@ -5,6 +5,7 @@
 #include "game/GameLayer.h"
 
 #include "app/GameGlobals.h"
+#include "app/GameLabels.h"
 #include "app/SaveFiles.h"
 #include "app/Sound.h"
 #include "bridge/HostCalls.h"
@@ -38,6 +39,22 @@ constexpr float kLeaveDelay = 0.3f;
 // The message popup's two buttons stand this far left and right of its middle.
 constexpr float kMessageButtonSpread = 150;
 
+// Shrinks a label to fit the width, for the languages whose words run long.
+void fitWidth(engine::Label* label, float width) {
+    const float w = label->contentSize().width;
+    if (w > width && w > 0) label->setScale(width / w);
+}
+
+// A label of the game's own words in ink, centred on `at` and no wider than `width`.
+engine::Label* inkCaption(engine::Node* parent, GameLabel text, engine::Vec2 at, float size, float width) {
+    engine::Label* label = engine::Label::createWithSystemFont(gameLabel(text), "Arial-Bold", size);
+    label->setTextColor(kInk);
+    fitWidth(label, width);
+    label->setPosition(at);
+    parent->addChild(label, 1);
+    return label;
+}
+
 // A popup board from the popup sheet or an image file, centred on the screen and hidden.
 engine::Sprite* popupBoard(engine::Sprite* board, engine::Vec2 centre) {
     board->setPosition(centre);
@@ -46,13 +63,14 @@ engine::Sprite* popupBoard(engine::Sprite* board, engine::Vec2 centre) {
 }
 
 // One face of a labelled button: a round plate stretched to w x h with white text on it.
-engine::Node* labelFace(const std::string& plate, const std::string& text, float w, float h, engine::Color3B tint) {
+engine::Node* labelFace(const std::string& plate, GameLabel text, float w, float h, engine::Color3B tint) {
     // The plates are 82..100 points with rounded corners of about a third of their size.
     engine::NineSliceSprite* face = engine::NineSliceSprite::create(plate, engine::Rect(0, 0, 0, 0));
     face->setContentSize({w, h});
     face->setColor(tint);
-    engine::Label* label = engine::Label::createWithSystemFont(text, "Arial-Bold", h * 0.44f);
+    engine::Label* label = engine::Label::createWithSystemFont(gameLabel(text), "Arial-Bold", h * 0.44f);
     label->setTextColor({255, 255, 255, 255});
+    fitWidth(label, w - 28);
     // The plate's lip is at its bottom, so its face centre lies a little above the middle.
     label->setPosition(w / 2, h / 2 + 3);
     face->addChild(label);
@@ -60,7 +78,7 @@ engine::Node* labelFace(const std::string& plate, const std::string& text, float
 }
 
 // A button of plate and text with a greyed pressed face.
-engine::MenuItem* labelButton(const std::string& plate, const std::string& text, float w, float h, int tag,
+engine::MenuItem* labelButton(const std::string& plate, GameLabel text, float w, float h, int tag,
                               engine::MenuItem::Callback callback) {
     engine::MenuItem* item = engine::MenuItem::create(labelFace(plate, text, w, h, {255, 255, 255}),
                                                       labelFace(plate, text, w, h, engine::MenuItem::kPressedGrey),
@@ -94,6 +112,18 @@ const char* levelTitle(int level) {
     static const char* const kTitles[4] = {"popup/9piece.webp", "popup/25piece.webp", "popup/100piece.webp",
                                            "popup/225piece.webp"};
     return kTitles[level >= 0 && level < 4 ? level : 0];
+}
+
+// The label of an image button that has a pictogram at its left end and room for words on the
+// rest of its face.
+void labelOverImage(engine::MenuItem* item, GameLabel text) {
+    const engine::Size size = item->contentSize();
+    engine::Label* label = engine::Label::createWithSystemFont(gameLabel(text), "Arial-Bold", size.height * 0.42f);
+    label->setTextColor({255, 255, 255, 255});
+    // Right of the pictogram's badge (about 60 points), centred on what is left of the face.
+    fitWidth(label, size.width - 90);
+    label->setPosition((60 + size.width - 10) / 2, size.height / 2 + 3);
+    item->addChild(label, 1);
 }
 
 // The first, filled star of the three-star rating: the stamp of the result popup.
@@ -138,14 +168,24 @@ void GameLayer::build_pause_popup() {
     for (engine::MenuItem* item : {soundOnItem.get(), soundOffItem.get()}) item->setPosition(size.width / 2, 452);
     soundOnItem->setVisible(isSoundOn());
     soundOffItem->setVisible(!isSoundOn());
+    labelOverImage(soundOnItem.get(), GameLabel::SoundOn);
+    labelOverImage(soundOffItem.get(), GameLabel::SoundOff);
 
-    engine::MenuItem* quit = labelButton("common/topbar_0.webp", "Quit", kButtonW, kButtonH, kQuitButton, touched);
+    // The title beside the pause glyph of the board's header.
+    engine::Label* title = engine::Label::createWithSystemFont(gameLabel(GameLabel::Paused), "Arial-Bold", 44);
+    title->setTextColor({255, 255, 255, 255});
+    fitWidth(title, size.width - 220);
+    title->setPosition(size.width / 2 + 20, size.height - 56);
+    pausePopup->addChild(title, 1);
+
+    engine::MenuItem* quit =
+        labelButton("common/topbar_0.webp", GameLabel::Quit, kButtonW, kButtonH, kQuitButton, touched);
     quit->setPosition(size.width / 2, 352);
     engine::MenuItem* restart =
-        labelButton("common/topbar_0.webp", "Restart", kButtonW, kButtonH, kRestartButton, touched);
+        labelButton("common/topbar_0.webp", GameLabel::Restart, kButtonW, kButtonH, kRestartButton, touched);
     restart->setPosition(size.width / 2, 252);
     engine::MenuItem* resume =
-        labelButton("common/topbar_2.webp", "Continue", kButtonW, kButtonH + 12, kContinueButton, touched);
+        labelButton("common/topbar_2.webp", GameLabel::Continue, kButtonW, kButtonH + 12, kContinueButton, touched);
     resume->setPosition(size.width / 2, 120);
     pausePopup->addChild(menuOf({soundOnItem.get(), soundOffItem.get(), quit, restart, resume}), 1);
 }
@@ -184,12 +224,15 @@ void GameLayer::build_result_popup() {
     copy->setPosition(mid, size.height / 2 + 110);
     resultPopup->addChild(copy, 1);
 
-    // The clear time: the colon and four digits of the result strip.
+    // The clear time: the colon and four digits of the result strip, on the clock plate, with
+    // its caption to the left.
     if (ex_cPlayType == 0) {
         engine::Sprite* plate = engine::Sprite::create("ingame/timebg.webp");
         plate->setPosition(mid + 70, 200);
         resultPopup->addChild(plate, 1);
     }
+    engine::Label* timeCaption = inkCaption(resultPopup.get(), GameLabel::Time, {mid - 24, 200}, 28, 220);
+    timeCaption->setAnchorPoint({1, 0.5f});
     add_result_time_row(200, resultTimeDigits);
 
     auto touched = [this](engine::MenuItem* item) { cb_GmaePopup1Btn_touched(item); };
@@ -198,16 +241,13 @@ void GameLayer::build_result_popup() {
     if (ex_cPlayType == 0) {
         // Three boxes the stars are stamped into: the clear, the rotation and the missing guide.
         const float boxY = 330;
-        const char* captions[3] = {"Clear", "Rotation", "No Guide"};
+        const GameLabel captions[3] = {GameLabel::Clear, GameLabel::Rotation, GameLabel::NoGuide};
         for (int i = 0; i < 3; ++i) {
             const float x = mid + (i - 1) * 180.0f;
             engine::Sprite* box = engine::Sprite::create("popup/popup1/box.webp");
             box->setPosition(x, boxY);
             resultPopup->addChild(box, 1);
-            engine::Label* caption = engine::Label::createWithTTF(captions[i], "fonts/arial.ttf", 24);
-            caption->setTextColor(kInk);
-            caption->setPosition(x, boxY + 68);
-            resultPopup->addChild(caption, 1);
+            inkCaption(resultPopup.get(), captions[i], {x, boxY + 68}, 24, 170);
         }
         resultStar = starStamp();
         resultStar->setPosition(mid - 180 - 100, boxY + 100);
@@ -226,13 +266,13 @@ void GameLayer::build_result_popup() {
             if ((bonus & 4) == 0) addRubyMark(resultPopup.get(), {mid + 180, boxY - 72}, "+2");
         }
         engine::MenuItem* menu =
-            labelButton("common/topbar_0.webp", "Menu", kSmallButtonW, kSmallButtonH, kMenuButton, touched);
+            labelButton("common/topbar_0.webp", GameLabel::Menu, kSmallButtonW, kSmallButtonH, kMenuButton, touched);
         menu->setPosition(mid - 200, 80);
         engine::MenuItem* retry =
-            labelButton("common/topbar_0.webp", "Retry", kSmallButtonW, kSmallButtonH, kRetryButton, touched);
+            labelButton("common/topbar_0.webp", GameLabel::Retry, kSmallButtonW, kSmallButtonH, kRetryButton, touched);
         retry->setPosition(mid, 80);
         engine::MenuItem* next =
-            labelButton("common/topbar_2.webp", "Next", kSmallButtonW, kSmallButtonH, kNextButton, touched);
+            labelButton("common/topbar_2.webp", GameLabel::Next, kSmallButtonW, kSmallButtonH, kNextButton, touched);
         next->setPosition(mid + 200, 80);
         resultPopup->addChild(menuOf({menu, retry, next}), 4);
     } else {
@@ -245,12 +285,14 @@ void GameLayer::build_result_popup() {
         engine::Sprite* best = engine::Sprite::create("popup/best.webp");
         best->setPosition(mid - 40, 130);
         resultPopup->addChild(best, 1);
+        // The caption right of the trophy, on the rest of the image.
+        inkCaption(resultPopup.get(), GameLabel::BestTime, {mid - 12, 130}, 24, 96);
         add_result_time_row(130, bestTimeDigits);
         engine::MenuItem* menu =
-            labelButton("common/topbar_0.webp", "Menu", kSmallButtonW, kSmallButtonH, kMenuButton, touched);
+            labelButton("common/topbar_0.webp", GameLabel::Menu, kSmallButtonW, kSmallButtonH, kMenuButton, touched);
         menu->setPosition(mid - 110, 58);
         engine::MenuItem* retry =
-            labelButton("common/topbar_2.webp", "Retry", kSmallButtonW, kSmallButtonH, kRetryButton, touched);
+            labelButton("common/topbar_2.webp", GameLabel::Retry, kSmallButtonW, kSmallButtonH, kRetryButton, touched);
         retry->setPosition(mid + 110, 58);
         resultPopup->addChild(menuOf({menu, retry}), 4);
     }

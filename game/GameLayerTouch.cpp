@@ -51,7 +51,8 @@ bool GameLayer::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
         return false;
     }
 
-    // 4. A fresh touch.
+    // 4. A fresh touch; a shadow left by a drag that never ended goes.
+    piece_shadow_hide();
     draggingPiece = false;
     trayTouched = false;
     fromTray = false;
@@ -83,6 +84,7 @@ bool GameLayer::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
         draggingPiece = true;
         ++topZOrder;
         reorderChild(piece.get(), topZOrder);
+        piece_shadow_show(piece.get());
         playEffect("snd/pic_select.ogg");
         return true;
     }
@@ -138,6 +140,8 @@ void GameLayer::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
             if (trayMoveLifts(step.x, step.y)) {
                 playEffect("snd/pic_select.ogg");
                 piece_choice();
+                // A hint lifts pieces through piece_choice too; only the finger's piece casts one.
+                piece_shadow_show(selectedPiece.get());
                 return;
             }
         }
@@ -168,6 +172,7 @@ void GameLayer::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
     if (draggingPiece) {
         // 1. A dragged piece lands in the tray or on the board.
         draggingPiece = false;
+        piece_shadow_hide();
         SpritePtr piece = selectedPiece;
         if (piece && dropsIntoTray(piece->positionY(), trayRect.origin.y, trayRect.size.height)) {
             autoScrolling = false;
@@ -277,6 +282,9 @@ void GameLayer::piece_snap(engine::Sprite* piece, float seconds) {
     if (previewMenu) previewMenu->setEnabled(false);
     // MoveTo ends exactly on its target, so the piece lies exactly at home afterwards.
     piece->runAction(engine::Sequence::create({engine::MoveTo::create(seconds, piece_home(piece)),
+                                               engine::CallFuncN::create([this](engine::Node* landed) {
+                                                   piece_snap_glow(static_cast<engine::Sprite*>(landed));
+                                               }),
                                                engine::CallFunc::create([this] { cb_piece_movedone(); })}));
 }
 

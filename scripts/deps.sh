@@ -17,6 +17,8 @@ PACKAGES=(
   fonts-liberation2 fonts-noto-cjk fonts-thai-tlwg fonts-noto-core
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the contact sheet of every scene (montage)
+  imagemagick
   # the host bridge's JNI test
   openjdk-17-jdk-headless
   # the desktop host's online service: an MQTT broker and its client library

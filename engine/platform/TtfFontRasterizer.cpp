@@ -32,6 +32,7 @@ const std::string kDejaVuDir = "/usr/share/fonts/truetype/dejavu/";
 constexpr long kCjkJapanese = 0;
 constexpr long kCjkKorean = 1;
 constexpr long kCjkSimplifiedChinese = 2;
+constexpr long kCjkTraditionalChinese = 3;
 
 constexpr int kMaxPixelSize = 1000;
 constexpr int kMaxImageSide = 16384;
@@ -76,12 +77,19 @@ bool isKana(char32_t c) {
     return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x31F0 && c <= 0x31FF) || (c >= 0xFF66 && c <= 0xFF9F);
 }
 
-// FIXME: Han-only text gets the Simplified Chinese forms; Traditional Chinese text would look
-// better in the TC face, but the rasterizer is not told the language and the characters alone
-// do not say it.
-long cjkFaceFor(std::u32string_view text) {
+// Which face of the CJK collection draws Han characters: kana or Hangul in the text decide it,
+// and otherwise the text language, since the same characters take Traditional, Simplified,
+// Japanese or Korean forms by region. Chinese without a region, and any other language, get
+// the Simplified forms.
+long cjkFaceFor(std::u32string_view text, const std::string& language) {
     if (std::any_of(text.begin(), text.end(), isHangul)) return kCjkKorean;
     if (std::any_of(text.begin(), text.end(), isKana)) return kCjkJapanese;
+    const std::string tag = lowercase(language);
+    auto startsWith = [&](const char* prefix) { return tag.rfind(prefix, 0) == 0; };
+    if (startsWith("zh-hant") || startsWith("zh-tw") || startsWith("zh-hk") || startsWith("zh-mo"))
+        return kCjkTraditionalChinese;
+    if (startsWith("ja")) return kCjkJapanese;
+    if (startsWith("ko")) return kCjkKorean;
     return kCjkSimplifiedChinese;
 }
 
@@ -250,7 +258,7 @@ Image TtfFontRasterizer::render(const std::string& utf8, const TextStyle& style)
     bool bold = false;
     TTF_Font* primary = m_state->primaryFont(style.font, size, &bold);
     if (!primary) return {};
-    const std::vector<TTF_Font*> fallbacks = m_state->fallbacks(bold, cjkFaceFor(text), size);
+    const std::vector<TTF_Font*> fallbacks = m_state->fallbacks(bold, cjkFaceFor(text, textLanguage()), size);
 
     auto measure = [&](std::u32string_view piece) {
         int width = 0;

@@ -145,6 +145,115 @@ struct ClampedStepFetch {  // the same where a span end touches the edge of the 
         return load(f.texels + iv * f.stride + iu * 4);
     }
 };
+// a + (b - a) * f / 256 on the four bytes of two pixels at once, f in 0..256, rounded: each
+// 16-bit lane holds at most 255 * 256 + 128, so no lane carries into the next.
+[[gnu::always_inline]] inline uint32_t lerpLanes(uint32_t a, uint32_t b, uint32_t f) {
+    const uint32_t g = 256 - f;
+    const uint32_t rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f + 0x00800080u) >> 8) & 0x00FF00FFu;
+    const uint32_t ga =
+        ((((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f + 0x00800080u) >> 8) & 0x00FF00FFu;
+    return rb | ga << 8;
+}
+
+#if defined(__SSE2__)
+// The four texels mixed in 16-bit lanes: the two rows first, then the two columns; the same
+// rounding as lerpLanes, so either form gives the same pixel.
+[[gnu::always_inline]] inline uint32_t mixFour(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fx,
+                                               uint32_t fy) {
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i top = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t00)), _mm_cvtsi32_si128(static_cast<int>(t10))), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(t01)), _mm_cvtsi32_si128(static_cast<int>(t11))), zero);
+    const __m128i gy = _mm_set1_epi16(static_cast<short>(256 - fy)), wy = _mm_set1_epi16(static_cast<short>(fy));
+    const __m128i column =
+        _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(top, gy), _mm_mullo_epi16(bottom, wy)), half), 8);
+    const short gx = static_cast<short>(256 - fx), wx = static_cast<short>(fx);
+    const __m128i weighted = _mm_mullo_epi16(column, _mm_set_epi16(wx, wx, wx, wx, gx, gx, gx, gx));
+    const __m128i sum = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), half), 8);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
+}
+#else
+[[gnu::always_inline]] inline uint32_t mixFour(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fx,
+                                               uint32_t fy) {
+    return lerpLanes(lerpLanes(t00, t01, fy), lerpLanes(t10, t11, fy), fx);
+}
+#endif
+
+// The four texels around a sample point mixed by their distances, fx and fy in 1/256 of a
+// texel. Where their alphas differ the colours are weighted by alpha as well (what
+// premultiplied filtering gives), so that a transparent neighbour's colour does not darken an
+// edge.
+[[gnu::always_inline]] inline uint32_t bilinear(uint32_t t00, uint32_t t10, uint32_t t01, uint32_t t11, uint32_t fx,
+                                                uint32_t fy) {
+    if (t00 == t10 && t00 == t01 && t00 == t11) return t00;  // flat areas cost one comparison
+    const uint32_t a0 = t00 >> 24;
+    if (a0 == t10 >> 24 && a0 == t01 >> 24 && a0 == t11 >> 24) return mixFour(t00, t10, t01, t11, fx, fy);
+    // Weighted by alpha: the sums stay exact in 64 bits and one division a channel turns them
+    // back to straight alpha. Only where alpha changes (edges, fades) does a pixel come here.
+    const uint32_t w[4] = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy};  // sum 65536
+    const uint32_t t[4] = {t00, t10, t01, t11};
+    uint64_t alpha = 0;
+    uint64_t wa[4];
+    for (int i = 0; i < 4; ++i) {
+        wa[i] = static_cast<uint64_t>(w[i]) * (t[i] >> 24);
+        alpha += wa[i];
+    }
+    if (alpha == 0) return 0;
+    uint32_t out = static_cast<uint32_t>((alpha + 32768) >> 16) << 24;
+    for (int c = 0; c < 24; c += 8) {
+        uint64_t sum = alpha / 2;
+        for (int i = 0; i < 4; ++i) sum += wa[i] * ((t[i] >> c) & 0xFFu);
+        out |= static_cast<uint32_t>(std::min<uint64_t>(sum / alpha, 255)) << c;
+    }
+    return out;
+}
+
+// One sample position along an axis of a scaled quad: the two texel offsets it mixes and the
+// weight of the second. Kept in the renderer's tap table as three words a column.
+struct TapPair {
+    int32_t first = 0, second = 0;
+    uint32_t weight = 0;  // 0..255
+};
+static_assert(sizeof(TapPair) == 3 * sizeof(int32_t));
+
+struct BilinearTableFetch {  // a scaled quad: the rows and columns each pixel mixes, from tables
+    const uint8_t* row0;
+    const uint8_t* row1;
+    uint32_t fy;
+    const int32_t* column;  // first, second, weight per column
+    [[gnu::always_inline]] uint32_t operator()() {
+        const int32_t first = column[0], second = column[1];
+        const auto fx = static_cast<uint32_t>(column[2]);
+        column += 3;
+        return bilinear(load(row0 + first), load(row0 + second), load(row1 + first), load(row1 + second), fx, fy);
+    }
+};
+
+// A turned or scaled triangle: texel coordinates stepped along the span. kClamped holds the
+// taps to the texel rectangle; without it the span is known to keep both taps inside.
+template <bool kClamped>
+struct BilinearStepFetch {
+    const uint8_t* texels;
+    int64_t stride;
+    int64_t u, v, du, dv;  // 32.32, already half a texel back so that the floor is the first tap
+    int64_t uLo, uHi, vLo, vHi;
+    [[gnu::always_inline]] uint32_t operator()() {
+        const int64_t iu = u >> 32, iv = v >> 32;
+        const uint32_t fx = static_cast<uint32_t>(u >> 24) & 0xFFu, fy = static_cast<uint32_t>(v >> 24) & 0xFFu;
+        u += du;
+        v += dv;
+        if (!kClamped) {
+            const uint8_t* r0 = texels + iv * stride + iu * 4;
+            return bilinear(load(r0), load(r0 + 4), load(r0 + stride), load(r0 + stride + 4), fx, fy);
+        }
+        const int64_t u0 = std::clamp(iu, uLo, uHi) * 4, u1 = std::clamp(iu + 1, uLo, uHi) * 4;
+        const uint8_t* r0 = texels + std::clamp(iv, vLo, vHi) * stride;
+        const uint8_t* r1 = texels + std::clamp(iv + 1, vLo, vHi) * stride;
+        return bilinear(load(r0 + u0), load(r0 + u1), load(r1 + u0), load(r1 + u1), fx, fy);
+    }
+};
+
 struct WhiteFetch {  // colour fills with per-vertex colours modulate white
     [[gnu::always_inline]] uint32_t operator()() const { return 0xFFFFFFFFu; }
 };
@@ -398,6 +507,28 @@ struct TexelRange {
     int at(double t) const { return clampFloor(t, lo, hi); }
 };
 
+// The two texels a sample at texel coordinate t mixes along one axis, as byte offsets `step`
+// apart per texel, held to the range.
+TapPair tapPair(double t, const TexelRange& range, int64_t step) {
+    const double back = t - 0.5;  // texel centres lie at half coordinates
+    const double first = std::floor(back);
+    int weight = static_cast<int>(std::lround((back - first) * 256));
+    int i = clampFloor(first, -1, range.hi + 1);
+    if (weight >= 256) {
+        weight = 0;
+        ++i;
+    }
+    TapPair p;
+    p.first = static_cast<int32_t>(std::clamp(i, range.lo, range.hi) * step);
+    p.second = static_cast<int32_t>(std::clamp(i + 1, range.lo, range.hi) * step);
+    p.weight = static_cast<uint32_t>(weight);
+    return p;
+}
+
+// How far a texel step a pixel may be from one and still count as an exact copy: coordinates
+// made by dividing whole pixels by the texture size are off by far less.
+constexpr double kUnitSlack = 1e-3;
+
 // An attribute's plane over a triangle: value at (x, y) = a + dx * (x - x0) + dy * (y - y0).
 struct Plane {
     double a = 0, dx = 0, dy = 0;
@@ -590,6 +721,33 @@ bool SoftwareRenderer::drawAxisAlignedQuad(const TexelView* texels, const Vertex
     const double ax = static_cast<double>(q[0]->x) / kSub, ay = static_cast<double>(q[0]->y) / kSub;
     const double acrossLen = static_cast<double>(xAcross ? exx : eyx) / kSub;
     const double downLen = static_cast<double>(xAcross ? eyy : exy) / kSub;
+    const double acrossTexels = xAcross ? ub - ua : vd - va, downTexels = xAcross ? vd - va : ub - ua;
+    const bool oneToOne = std::fabs(std::fabs(acrossTexels / acrossLen) - 1) < kUnitSlack &&
+                          std::fabs(std::fabs(downTexels / downLen) - 1) < kUnitSlack;
+    if (!oneToOne) {
+        // Scaled: each pixel mixes the four texels around its centre, as the window's renderer
+        // filters scaled sprites. The taps stay inside the frame's texels.
+        const TexelRange& acrossRange = xAcross ? us : vs;
+        const TexelRange& downRange = xAcross ? vs : us;
+        const int64_t acrossStep = xAcross ? 4 : texels->stride, downStep = xAcross ? texels->stride : 4;
+        const double acrossStart = xAcross ? ua : va, downStart = xAcross ? va : ua;
+        m_taps.resize(static_cast<size_t>(n) * 3);
+        for (int i = 0; i < n; ++i) {
+            const double f = (x0 + i + 0.5 - ax) / acrossLen;
+            const TapPair t = tapPair(acrossStart + f * acrossTexels, acrossRange, acrossStep);
+            int32_t* slot = m_taps.data() + static_cast<size_t>(i) * 3;
+            slot[0] = t.first, slot[1] = t.second, slot[2] = static_cast<int32_t>(t.weight);
+        }
+        for (int y = y0; y < y1; ++y, frameRow += m_width) {
+            const double f = (y + 0.5 - ay) / downLen;
+            const TapPair rows = tapPair(downStart + f * downTexels, downRange, downStep);
+            shadeSpan(
+                shade, frameRow, n,
+                BilinearTableFetch{texels->data + rows.first, texels->data + rows.second, rows.weight, m_taps.data()},
+                nullptr);
+        }
+        return true;
+    }
     m_columns.resize(static_cast<size_t>(n));
     bool run = true;
     for (int i = 0; i < n; ++i) {
@@ -694,6 +852,7 @@ void SoftwareRenderer::drawTriangle(const TexelView* texels, const Vertex* const
     Plane uPlane, vPlane;
     int64_t du = 0, dv = 0, uRow = 0, vRow = 0, duRow = 0, dvRow = 0;  // at the box's left, per row
     int64_t uLo = 0, uHi = 0, vLo = 0, vHi = 0;
+    bool filtered = false;  // scaled or freely turned: bilinear instead of the nearest texel
     if (texels) {
         const double w = texels->width, h = texels->height;
         uPlane = plane(v[0]->u * w, v[1]->u * w, v[2]->u * w);
@@ -703,6 +862,11 @@ void SoftwareRenderer::drawTriangle(const TexelView* texels, const Vertex* const
         const TexelRange vs(std::min({v[0]->v, v[1]->v, v[2]->v}) * h, std::max({v[0]->v, v[1]->v, v[2]->v}) * h,
                             texels->height);
         uLo = us.lo, uHi = us.hi, vLo = vs.lo, vHi = vs.hi;
+        auto one = [](double d) { return std::fabs(std::fabs(d) - 1) < kUnitSlack; };
+        auto none = [](double d) { return std::fabs(d) < kUnitSlack; };
+        const bool straight = one(uPlane.dx) && none(uPlane.dy) && none(vPlane.dx) && one(vPlane.dy);
+        const bool quarter = none(uPlane.dx) && one(uPlane.dy) && one(vPlane.dx) && none(vPlane.dy);
+        filtered = !straight && !quarter;
         // Bounded so that stepping across the frame stays far inside 64 bits.
         du = toFixed(uPlane.dx, kTexelOne, kMaxTexelStep);
         dv = toFixed(vPlane.dx, kTexelOne, kMaxTexelStep);
@@ -757,6 +921,23 @@ void SoftwareRenderer::drawTriangle(const TexelView* texels, const Vertex* const
             continue;
         }
         const int64_t u = uAtLeft + lo * du, vv = vAtLeft + lo * dv;
+        if (filtered) {
+            constexpr int64_t kHalfTexel = int64_t{1} << 31;
+            const int64_t fu = u - kHalfTexel, fv = vv - kHalfTexel;
+            const int64_t fuEnd = fu + du * (n - 1), fvEnd = fv + dv * (n - 1);
+            // Linear along the span, so its two ends bound every pair of taps it reads.
+            const bool within = std::min(fu, fuEnd) >> 32 >= uLo && (std::max(fu, fuEnd) >> 32) + 1 <= uHi &&
+                                std::min(fv, fvEnd) >> 32 >= vLo && (std::max(fv, fvEnd) >> 32) + 1 <= vHi;
+            if (within)
+                shadeSpan(shade, d, n,
+                          BilinearStepFetch<false>{texels->data, texels->stride, fu, fv, du, dv, uLo, uHi, vLo, vHi},
+                          &vertexMod);
+            else
+                shadeSpan(shade, d, n,
+                          BilinearStepFetch<true>{texels->data, texels->stride, fu, fv, du, dv, uLo, uHi, vLo, vHi},
+                          &vertexMod);
+            continue;
+        }
         const StepFetch fetch{texels->data, texels->stride, u, vv, du, dv};
         // The coordinates are linear along the span, so its two ends bound every texel it reads.
         const int64_t uEnd = u + du * (n - 1), vEnd = vv + dv * (n - 1);

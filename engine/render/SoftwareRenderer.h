@@ -4,9 +4,11 @@
 // benchmarks. It needs nothing from the platform, so it sits beside the Renderer interface.
 //
 // Coverage follows the top-left rule at pixel centres, so the two triangles of a quad and
-// quads that share an edge cover every pixel exactly once. Texels are sampled nearest at the
-// pixel centre. Normal blending is "over" with alpha accumulating as a + dst * (1 - a);
-// additive blending adds rgb * a and keeps the frame's alpha.
+// quads that share an edge cover every pixel exactly once. A sprite drawn at one texel a pixel
+// (straight, mirrored or turned by quarters) copies its texels exactly, sampled nearest at the
+// pixel centre; a scaled or freely turned one mixes the four texels around the pixel centre
+// (bilinear, weighted by alpha), as the window's renderer filters. Normal blending is "over" with alpha accumulating as
+// a + dst * (1 - a); additive blending adds rgb * a and keeps the frame's alpha.
 
 #include "engine/render/Renderer.h"
 
@@ -60,6 +62,7 @@ private:
     int m_drawCalls = 0;
     std::vector<ScreenPoint> m_screen;  // the current call's vertices on the frame
     std::vector<int32_t> m_columns;     // byte offset into a texel row for each column of a quad
+    std::vector<int32_t> m_taps;        // a scaled quad's two texel offsets and weight per column
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@ namespace engine {
 
 namespace {
 FontRasterizer* g_rasterizer = nullptr;
+std::string g_textLanguage;
 }  // namespace
 
 FontRasterizer::~FontRasterizer() = default;
@@ -14,6 +15,14 @@ void setFontRasterizer(FontRasterizer* rasterizer) {
 
 FontRasterizer* fontRasterizer() {
     return g_rasterizer;
+}
+
+void setTextLanguage(const std::string& tag) {
+    g_textLanguage = tag;
+}
+
+const std::string& textLanguage() {
+    return g_textLanguage;
 }
 
 }  // namespace engine

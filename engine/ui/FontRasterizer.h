@@ -14,8 +14,8 @@ struct TextStyle {
     // A TrueType asset name ("fonts/arial.ttf", found through Files) or a system font name
     // ("Arial", "Helvetica-Bold", "Times", "" for the default face).
     std::string font;
-    float size = 12;       // em size in pixels
-    float maxWidth = 0;    // lines are wrapped to this width; 0 = no wrapping
+    float size = 12;     // em size in pixels
+    float maxWidth = 0;  // lines are wrapped to this width; 0 = no wrapping
     Align align = Align::Left;
 };
 
@@ -33,5 +33,11 @@ public:
 void setFontRasterizer(FontRasterizer* rasterizer);
 // The installed rasterizer, or nullptr (headless runs without fonts).
 FontRasterizer* fontRasterizer();
+
+// The language of the text labels show, as a BCP 47 tag ("en", "ko", "zh-Hant"): it picks the
+// regional forms of Han characters, which the characters alone do not say. Engine thread only.
+void setTextLanguage(const std::string& tag);
+// The tag last set; "" until then.
+const std::string& textLanguage();
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <webp/decode.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -52,12 +53,26 @@ double brightness(const Image& img) {
 }
 
 TEST(UiSprites, NamesTheScenesLoadAreRegistered) {
-    std::vector<std::string> names = {
-        "CI_quorvel.png", "bg/bg.webp", "bg/ingamebg.webp", "bg/imagebg.webp", "bg/selectbg.webp",
-        "gfx/popup.plist", "gfx/num.plist", "ingame/spin.webp", "ingame/point.webp", "flag/none.webp",
-        "popup/popup2/everyday_0.webp", "popup/popup2/everyday_1.webp", "select/btn_piece.webp",
-        "title/en/title.webp", "title/kr/title_k.webp", "title/jp/title_j.webp", "gdpr/board.webp",
-        "agree/notice_check_00.webp", "agree/notice_check_01.webp", "popup/window.webp"};
+    std::vector<std::string> names = {"CI_quorvel.png",
+                                      "bg/bg.webp",
+                                      "bg/ingamebg.webp",
+                                      "bg/imagebg.webp",
+                                      "bg/selectbg.webp",
+                                      "gfx/popup.plist",
+                                      "gfx/num.plist",
+                                      "ingame/spin.webp",
+                                      "ingame/point.webp",
+                                      "flag/none.webp",
+                                      "popup/popup2/everyday_0.webp",
+                                      "popup/popup2/everyday_1.webp",
+                                      "select/btn_piece.webp",
+                                      "title/en/title.webp",
+                                      "title/kr/title_k.webp",
+                                      "title/jp/title_j.webp",
+                                      "gdpr/board.webp",
+                                      "agree/notice_check_00.webp",
+                                      "agree/notice_check_01.webp",
+                                      "popup/window.webp"};
     for (int i = 0; i <= 5; ++i) names.push_back("ingame/hint" + std::to_string(i) + ".webp");
     for (int i = 1; i <= 9; ++i) names.push_back("popup/popup2/c" + std::to_string(i) + ".webp");
     for (int i = 0; i <= 3; ++i) names.push_back("select/selectstar_" + std::to_string(i) + ".webp");
@@ -70,9 +85,10 @@ TEST(UiSprites, NamesTheScenesLoadAreRegistered) {
         for (const auto& lang : languages)
             names.push_back(std::string("title/") + lang[0] + "/slide_" + stem + lang[1] + ".webp");
     // Consent countries, then the other countries of online opponents.
-    for (const char* c : {"AT", "BE", "BG", "CY", "CZ", "DE", "DK", "EE", "ES", "FI", "FR", "GB", "GR", "HR", "HU", "IE",
-                          "IT", "LT", "LU", "LV", "MT", "NL", "PL", "PT", "RO", "SE", "SI", "SK", "IS", "LI", "NO", "KR",
-                          "JP", "CN", "TW", "US", "BR", "RU", "IN", "TR", "TH", "ID", "VN", "MX", "CA", "AU"})
+    for (const char* c :
+         {"AT", "BE", "BG", "CY", "CZ", "DE", "DK", "EE", "ES", "FI", "FR", "GB", "GR", "HR", "HU", "IE",
+          "IT", "LT", "LU", "LV", "MT", "NL", "PL", "PT", "RO", "SE", "SI", "SK", "IS", "LI", "NO", "KR",
+          "JP", "CN", "TW", "US", "BR", "RU", "IN", "TR", "TH", "ID", "VN", "MX", "CA", "AU"})
         names.push_back(std::string("flag/") + c + ".webp");
     for (const auto& n : names) EXPECT_NE(uiManifest().find(n), nullptr) << n;
 }
@@ -102,12 +118,23 @@ TEST(UiSprites, LaidOutSpritesHaveTheirSizes) {
         const char* name;
         int w, h;
     } cases[] = {
-        {"bg/bg.webp", 720, 1280},          {"bg/ingamebg.webp", 720, 1280},      {"bg/imagebg.webp", 720, 1280},
-        {"bg/selectbg.webp", 720, 1280},    {"select/btn_piece.webp", 226, 92},   {"select/btn_nomal_0.webp", 101, 101},
-        {"select/btn_nomal_1.webp", 101, 101}, {"select/btn_addphoto_0.webp", 101, 101}, {"select/btn_import_1.webp", 101, 101},
-        {"ingame/hint0.webp", 187, 187},    {"ingame/hint5.webp", 187, 187},      {"ingame/spin.webp", 330, 330},
-        {"ingame/multime_0.webp", 617, 81}, {"ingame/multiplayer_0.webp", 617, 81}, {"gdpr/board.webp", 677, 680},
-        {"title/slide.webp", 495, 1280},    {"popup/window.webp", 48, 48},
+        {"bg/bg.webp", 720, 1280},
+        {"bg/ingamebg.webp", 720, 1280},
+        {"bg/imagebg.webp", 720, 1280},
+        {"bg/selectbg.webp", 720, 1280},
+        {"select/btn_piece.webp", 226, 92},
+        {"select/btn_nomal_0.webp", 101, 101},
+        {"select/btn_nomal_1.webp", 101, 101},
+        {"select/btn_addphoto_0.webp", 101, 101},
+        {"select/btn_import_1.webp", 101, 101},
+        {"ingame/hint0.webp", 187, 187},
+        {"ingame/hint5.webp", 187, 187},
+        {"ingame/spin.webp", 330, 330},
+        {"ingame/multime_0.webp", 617, 81},
+        {"ingame/multiplayer_0.webp", 617, 81},
+        {"gdpr/board.webp", 677, 680},
+        {"title/slide.webp", 495, 1280},
+        {"popup/window.webp", 48, 48},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,28 +146,50 @@ TEST(UiSprites, LaidOutSpritesHaveTheirSizes) {
     }
 }
 
-TEST(UiSprites, RotationRingLeavesItsCentreClearAndFillsTheGripBand) {
-    // Touches between radius 88 and 160 turn the ring; the piece shows through the middle.
+TEST(UiSprites, RotationRingIsThinLinesThatLeaveThePieceInSight) {
+    // Touches between radius 88 and 160 turn the ring. The ring marks that band with a track
+    // circle on each side, drawn all the way round, and otherwise leaves it and the middle clear,
+    // so that the piece being turned shows through at every level.
     const Image img = decodeWebp(uiManifest().find("ingame/spin.webp")->make());
     const int c = img.w / 2;
     auto alphaAt = [&](int x, int y) { return img.rgba[(static_cast<size_t>(y) * img.w + x) * 4 + 3]; };
-    EXPECT_LT(alphaAt(c, c), 10);
-    EXPECT_LT(alphaAt(c + 60, c), 10);
-    int inBand = 0, samples = 0;
-    for (int a = 0; a < 360; a += 10) {
-        const double t = a * 3.14159265 / 180;
-        inBand += alphaAt(c + static_cast<int>(123 * std::cos(t)), c + static_cast<int>(123 * std::sin(t))) > 60;
-        ++samples;
+    int middle = 0, middleSeen = 0;
+    for (int y = c - 85; y <= c + 85; y += 5)
+        for (int x = c - 85; x <= c + 85; x += 5)
+            if ((x - c) * (x - c) + (y - c) * (y - c) < 85 * 85) {
+                middle += alphaAt(x, y) > 10;
+                ++middleSeen;
+            }
+    EXPECT_EQ(middle, 0) << "of " << middleSeen << " samples inside the band";
+    for (int r : {102, 146}) {
+        int drawn = 0;
+        for (int a = 0; a < 360; a += 10) {
+            const double t = a * 3.14159265 / 180;
+            int best = 0;
+            for (int d = -2; d <= 2; ++d)
+                best = std::max<int>(best, alphaAt(c + static_cast<int>(std::lround((r + d) * std::cos(t))),
+                                                   c + static_cast<int>(std::lround((r + d) * std::sin(t)))));
+            drawn += best > 60;
+        }
+        EXPECT_EQ(drawn, 36) << "track circle at radius " << r;
     }
-    EXPECT_EQ(inBand, samples);
+    int covered = 0, band = 0;
+    for (int y = 0; y < img.h; ++y)
+        for (int x = 0; x < img.w; ++x) {
+            const int d2 = (x - c) * (x - c) + (y - c) * (y - c);
+            if (d2 < 88 * 88 || d2 > 160 * 160) continue;
+            ++band;
+            covered += alphaAt(x, y) > 20;  // any paint at all, faint washes too
+        }
+    EXPECT_LT(covered, band * 35 / 100) << "most of the band is see-through";
 }
 
 TEST(UiSprites, PressedFacesAreDarker) {
     const char* pairs[][2] = {
-        {"common/back_0.webp", "common/back_1.webp"},         {"common/set_0.webp", "common/set_1.webp"},
-        {"common/soundon_0.webp", "common/soundon_1.webp"},   {"common/soundoff_0.webp", "common/soundoff_1.webp"},
-        {"common/review_0.webp", "common/review_1.webp"},     {"common/reward_0.webp", "common/reward_1.webp"},
-        {"common/facebook_0.webp", "common/facebook_1.webp"}, {"ingame/pauseoff.webp", "ingame/pauseon.webp"},
+        {"common/back_0.webp", "common/back_1.webp"},           {"common/set_0.webp", "common/set_1.webp"},
+        {"common/soundon_0.webp", "common/soundon_1.webp"},     {"common/soundoff_0.webp", "common/soundoff_1.webp"},
+        {"common/review_0.webp", "common/review_1.webp"},       {"common/reward_0.webp", "common/reward_1.webp"},
+        {"common/facebook_0.webp", "common/facebook_1.webp"},   {"ingame/pauseoff.webp", "ingame/pauseon.webp"},
         {"select/btn_nomal_1.webp", "select/btn_nomal_0.webp"},  // the tab that is not chosen is dimmed
     };
     for (const auto& p : pairs) {

@@ -1,6 +1,7 @@
 #include "engine/platform/TtfFontRasterizer.h"
 
 #include "engine/storage/Files.h"
+#include "engine/ui/FontRasterizer.h"
 #include "tests/engine_storage/LogCapture.h"
 #include "tests/engine_storage/TempDir.h"
 
@@ -134,10 +135,8 @@ TEST_F(TtfFontRasterizerTest, ScriptsTheChosenFontLacksAreDrawnWithAFallbackFace
         std::string word, first, second;
     };
     const Case cases[] = {
-        {"Korean", "안녕하세요", "안", "녕"},
-        {"Japanese", "こんにちは", "こ", "ん"},
-        {"Chinese", "你好", "你", "好"},
-        {"Thai", "สวัสดี", "ส", "ว"},
+        {"Korean", "안녕하세요", "안", "녕"}, {"Japanese", "こんにちは", "こ", "ん"},
+        {"Chinese", "你好", "你", "好"},      {"Thai", "สวัสดี", "ส", "ว"},
         {"Hindi", "नमस्ते", "न", "म"},
     };
     for (const Case& c : cases) {
@@ -157,6 +156,38 @@ TEST_F(TtfFontRasterizerTest, ScriptsTheChosenFontLacksAreDrawnWithAFallbackFace
     EXPECT_GT(mixed.width, latin.width + 30);
     EXPECT_GT(inkOf(mixed, 0, mixed.height).maxX, latin.width + 20);
     EXPECT_TRUE(LogCapture::lines().empty());
+}
+
+TEST_F(TtfFontRasterizerTest, HanCharactersTakeTheFormsOfTheTextLanguage) {
+    // 骨 and 直 are drawn differently in Simplified and Traditional Chinese and in Japanese;
+    // the language, not the characters, decides which. Kana or Hangul in the text
+    // decide it over the language.
+    struct Case {
+        const char* tag;
+        const char* sameAs;  // the tag whose forms this one must use
+    };
+    const Case cases[] = {
+        {"zh-Hans", "zh-Hans"}, {"zh-Hant", "zh-Hant"}, {"zh-TW", "zh-Hant"}, {"ja", "ja"},
+        {"ko", "ko"},           {"en", "zh-Hans"},      {"", "zh-Hans"},      {"ZH-HANT", "zh-Hant"},
+    };
+    auto drawIn = [&](const char* tag, const std::string& text) {
+        engine::setTextLanguage(tag);
+        Image image = draw(text, "Arial", 40);
+        engine::setTextLanguage("");
+        return image;
+    };
+    const std::string han = "\u9aa8\u76f4";
+    // Korean shares the Japanese forms of these two; it still differs from Simplified Chinese.
+    const char* const forms[] = {"zh-Hans", "zh-Hant", "ja"};
+    EXPECT_FALSE(samePixels(drawIn("ko", han), drawIn("zh-Hans", han)));
+    for (const char* a : forms)
+        for (const char* b : forms)
+            if (a != b) {
+                EXPECT_FALSE(samePixels(drawIn(a, han), drawIn(b, han))) << a << " and " << b;
+            }
+    for (const Case& c : cases) EXPECT_TRUE(samePixels(drawIn(c.tag, han), drawIn(c.sameAs, han))) << c.tag;
+    // Kana mark the text as Japanese whatever the language says.
+    EXPECT_TRUE(samePixels(drawIn("zh-Hant", han + "\u306e"), drawIn("ja", han + "\u306e")));
 }
 
 TEST_F(TtfFontRasterizerTest, TrueTypeAssetsAreFoundThroughTheSearchPath) {

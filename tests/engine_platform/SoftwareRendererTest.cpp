@@ -137,6 +137,76 @@ TEST_F(SoftwareRendererTest, OneToOneSpritesReproduceTheirTexelsStraightAndTurne
     }
 }
 
+TEST_F(SoftwareRendererTest, ScaledOrFreelyTurnedSpritesBlendNeighbouringTexels) {
+    // A black and a white texel stretched to 16 x 8: along the sprite's own x axis a pixel shows
+    // the mix of the two by its centre's distance from the texel centres, whatever the angle and
+    // the path that draws it. Pixels near the outline are left out.
+    Texture* ramp = makeTexture(2, 1, [](int x, int) { return x == 0 ? kBlack : kWhite; });
+    struct Case {
+        const char* name;
+        float angle;
+        bool asTriangles;
+    };
+    const Case cases[] = {
+        {"straight quad", 0, false},
+        {"straight triangles", 0, true},
+        {"quarter-turned quad", 90, false},
+        {"turned 30 degrees", 30, false},
+        {"turned 200 degrees as triangles", 200, true},
+    };
+    const Color4B clear{0, 0, 0, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Vec2 corners[4];
+        turnedCorners({48, 40}, 16, 8, c.angle, corners);
+        m_renderer.beginFrame(clear);
+        if (c.asTriangles)
+            drawQuadAsTriangles(m_renderer, ramp, corners, kWhite, BlendMode::Normal);
+        else
+            m_renderer.drawQuad(ramp, corners, Rect(0, 0, 2, 1), kWhite);
+        const Image img = m_renderer.readPixels();
+        const Vec2 ex = (corners[1] - corners[0]) / 16, ey = (corners[3] - corners[0]) / 8;
+        int checked = 0, between = 0;
+        for (int row = 0; row < kH; ++row)
+            for (int x = 0; x < kW; ++x) {
+                const Vec2 rel = Vec2(x + 0.5f, kH - row - 0.5f) - corners[0];
+                const float s = rel.x * ex.x + rel.y * ex.y, t = rel.x * ey.x + rel.y * ey.y;  // in pixels
+                if (s < 1 || s > 15 || t < 1 || t > 7) continue;
+                const float texel = s / 8 - 0.5f;  // texel coordinate from the first texel's centre
+                const int want = static_cast<int>(std::lround(std::clamp(texel, 0.0f, 1.0f) * 255));
+                const Color4B p = at(img, x, row);
+                ASSERT_NEAR(p.r, want, 3) << "pixel " << x << "," << row;
+                ASSERT_TRUE(p.r == p.g && p.g == p.b && p.a == 255) << "pixel " << x << "," << row;
+                ++checked;
+                between += p.r > 10 && p.r < 245;
+            }
+        EXPECT_GT(checked, 60);
+        EXPECT_GT(between, 20) << "a smooth ramp, not two blocks";
+    }
+
+    // Beside a transparent texel the colour is kept and only the coverage falls off: the
+    // transparent texel's black must not darken the edge it blends into.
+    const Color4B red{255, 0, 0, 255};
+    Texture* edge = makeTexture(2, 1, [&](int x, int) { return x == 0 ? red : Color4B{0, 0, 0, 0}; });
+    for (float angle : {0.0f, 30.0f}) {
+        SCOPED_TRACE(testing::Message() << "edge at angle " << angle);
+        Vec2 corners[4];
+        turnedCorners({40, 40}, 32, 16, angle, corners);
+        m_renderer.beginFrame(kWhite);
+        m_renderer.drawQuad(edge, corners, Rect(0, 0, 2, 1), kWhite);
+        const Image img = m_renderer.readPixels();
+        int partial = 0;
+        for (int row = 0; row < kH; ++row)
+            for (int x = 0; x < kW; ++x) {
+                const Color4B p = at(img, x, row);
+                ASSERT_GE(p.r, 254) << "pixel " << x << "," << row;
+                ASSERT_LE(std::abs(p.g - p.b), 1) << "pixel " << x << "," << row;
+                partial += p.g > 10 && p.g < 245;
+            }
+        EXPECT_GT(partial, 30) << "the red fades out over several pixels";
+    }
+}
+
 TEST_F(SoftwareRendererTest, TexelsComeOnlyFromTheFrameDrawn) {
     // A sheet with a red 4x4 frame at (0, 1), a blue one beside it and green rows above and
     // below. The frame drawn at twice its size with its edges on pixel centres: the pixel centre
@@ -176,7 +246,9 @@ TEST_F(SoftwareRendererTest, TexelsComeOnlyFromTheFrameDrawn) {
         EXPECT_EQ(reds, 64);
     }
 
-    // A rectangle reaching past the image shows the image's edge texels there.
+    // A rectangle reaching past the image shows the image's edge texels there. The image is
+    // stretched twenty times, so the two texels blend into each other across the middle; nothing
+    // from outside the image (black, transparent) gets in.
     Texture* halves = makeTexture(2, 1, [&](int x, int) { return x == 0 ? red : blue; });
     for (const Rect& past : {Rect(-2, 0, 6, 1), Rect(0, -1, 2, 3)})
         for (float angle : {0.0f, 30.0f}) {
@@ -191,7 +263,8 @@ TEST_F(SoftwareRendererTest, TexelsComeOnlyFromTheFrameDrawn) {
             for (int row = 0; row < kH; ++row)
                 for (int x = 0; x < kW; ++x) {
                     const Color4B p = at(img, x, row);
-                    ASSERT_TRUE(p == kBlack || p == red || p == blue) << "pixel " << x << "," << row;
+                    ASSERT_TRUE(p == kBlack || (p.g == 0 && std::abs(p.r + p.b - 255) <= 1 && p.a == 255))
+                        << "pixel " << x << "," << row;
                     reds += p == red;
                     blues += p == blue;
                 }

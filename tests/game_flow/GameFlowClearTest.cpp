@@ -219,7 +219,8 @@ TEST_F(GameFlowClear, FireworksFollowOneAnotherUntilTheSceneIsLeft) {
     EXPECT_EQ(first[0]->localZOrder(), 32004);
     EXPECT_EQ(first[0]->sourceName(), "effect/result.plist");
     EXPECT_TRUE(first[0]->isAutoRemoveOnFinish());
-    EXPECT_TRUE(first[0]->isBlendAdditive());
+    // Coloured sparks blended normally: added light would wash them out over a bright picture.
+    EXPECT_FALSE(first[0]->isBlendAdditive());
     // A burnt-out firework leaves the scene, and a later one may take its address: a firework
     // is new when its address or its place is new.
     int launched = 1;

@@ -36,6 +36,7 @@ TEST_F(GameFlowHints, HintFliesTheFirstTrayPieceHomeUprightAndTheEffectPlaysOnIt
         ASSERT_EQ(layer->boardPieces.size(), 1u);
         EXPECT_EQ(layer->boardPieces[0], piece);
         EXPECT_FLOAT_EQ(piece->scale(), 1);
+        EXPECT_TRUE(piece->children().empty()) << "a flown piece casts no held-piece shadow";
         EXPECT_FALSE(inputOn(layer));
         // The next piece takes slot 0.
         EXPECT_EQ(second->tag() % 1000, 0);

@@ -186,6 +186,55 @@ TEST_F(GameLayerTouch, UprightPieceSnapsInsideTheRadiusOfItsLevel) {
     }
 }
 
+// Children a piece carries under itself (its shadow) and additive ones over it (its glow).
+int shadowsUnder(const engine::Sprite* piece) {
+    int n = 0;
+    for (const auto& child : piece->children()) n += child->localZOrder() < 0;
+    return n;
+}
+
+int glowsOver(const engine::Sprite* piece) {
+    int n = 0;
+    for (const auto& child : piece->children()) {
+        const auto* sprite = dynamic_cast<const engine::Sprite*>(child);
+        n += sprite && child->localZOrder() > 0 && sprite->blendMode() == engine::BlendMode::Additive;
+    }
+    return n;
+}
+
+TEST_F(GameLayerTouch, HeldPieceCastsAShadowUntilItIsDroppedAndALandedPieceGlowsBriefly) {
+    GameLayer* layer = dealt(k3x3);
+    ASSERT_NE(layer, nullptr);
+    const GameLayer::SpritePtr lifted = layer->trayPieces[1];
+    EXPECT_EQ(shadowsUnder(lifted.get()), 0);
+    Finger finger({205, 150});
+    finger.moveTo({205, 160});
+    ASSERT_TRUE(layer->draggingPiece);
+    EXPECT_GT(shadowsUnder(lifted.get()), 0) << "lifted out of the tray";
+    finger.glideTo(kOffHome, 6);
+    finger.lift();
+    EXPECT_EQ(shadowsUnder(lifted.get()), 0) << "dropped off home";
+    EXPECT_EQ(glowsOver(lifted.get()), 0) << "no glow where it did not land home";
+
+    // Picked up again from the board, then back into the tray: the shadow comes and goes.
+    Finger again(lifted->position());
+    EXPECT_GT(shadowsUnder(lifted.get()), 0) << "picked from the board";
+    again.glideTo({360, 150}, 6);
+    again.lift();
+    EXPECT_EQ(shadowsUnder(lifted.get()), 0) << "back in the tray";
+
+    // A piece dropped home glows as it lands, and the glow is gone half a second later.
+    const engine::Sprite* first = layer->trayPieces[0].get();
+    const GameLayer::SpritePtr landed = drop(layer, 0, home(layer, first));
+    EXPECT_EQ(shadowsUnder(landed.get()), 0);
+    frames(4);
+    EXPECT_EQ(landed->position(), home(layer, landed.get()));
+    EXPECT_EQ(glowsOver(landed.get()), 1);
+    frames(30);
+    EXPECT_EQ(glowsOver(landed.get()), 0);
+    EXPECT_TRUE(landed->children().empty());
+}
+
 TEST_F(GameLayerTouch, OverlappingBoardPiecesPickTheOneThatLeftTheTrayFirst) {
     GameLayer* layer = dealt(k3x3);
     ASSERT_NE(layer, nullptr);

@@ -68,20 +68,23 @@ struct Emitter {
 
 constexpr int kSrcAlpha = 770;  // GL_SRC_ALPHA
 constexpr int kOne = 1;         // GL_ONE: additive
+constexpr int kOneMinusSrcAlpha = 771;  // GL_ONE_MINUS_SRC_ALPHA: normal
 
-// Fireworks over the result popup: a short burst of about 80 sparks in every direction that
-// fall back under gravity, warm white turning orange as they fade.
+// Fireworks over the finished picture: a short burst of about 80 sparks of many colours
+// flung out at nearly one speed, so that they open as a ring and leave the middle of the
+// picture clear, then droop under gravity and fade.
 constexpr Emitter kResult = {
-    .maxParticles = 400, .duration = 0.2,
-    .angle = 90.0, .angleVariance = 180.0, .speed = 240.0, .speedVariance = 70.0,
-    .gravityX = 0.0, .gravityY = -220.0,
-    .lifespan = 1.0, .lifespanVariance = 0.3,
-    .startSize = 26.0, .startSizeVariance = 10.0, .finishSize = 6.0, .finishSizeVariance = 4.0,
+    .maxParticles = 320, .duration = 0.25,
+    .angle = 90.0, .angleVariance = 180.0, .speed = 300.0, .speedVariance = 25.0,
+    .gravityX = 0.0, .gravityY = -160.0,
+    .lifespan = 1.0, .lifespanVariance = 0.2,
+    .startSize = 30.0, .startSizeVariance = 8.0, .finishSize = 8.0, .finishSizeVariance = 3.0,
     .rotationStart = 0.0, .rotationStartVariance = 180.0, .rotationEnd = 0.0, .rotationEndVariance = 180.0,
-    .startColor = {0.95, 0.75, 0.5, 1.0}, .startColorVariance = {0.05, 0.25, 0.5, 0.0},
-    .finishColor = {1.0, 0.45, 0.2, 0.0}, .finishColorVariance = {0.0, 0.2, 0.2, 0.0},
+    .startColor = {0.55, 0.5, 0.55, 1.0}, .startColorVariance = {0.45, 0.5, 0.45, 0.0},
+    .finishColor = {0.6, 0.5, 0.6, 0.0}, .finishColorVariance = {0.4, 0.5, 0.4, 0.0},
     .sourceVarianceX = 6.0, .sourceVarianceY = 6.0,
-    .blendSource = kSrcAlpha, .blendDestination = kOne, .texture = "spark.png"};
+    // Blended normally: added light would wash every colour out to white over a bright picture.
+    .blendSource = kSrcAlpha, .blendDestination = kOneMinusSrcAlpha, .texture = "spark.png"};
 
 // Twinkles on the title: two or three slowly turning stars that shrink and fade.
 constexpr Emitter kMainStar = {

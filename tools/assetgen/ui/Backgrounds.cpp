@@ -118,33 +118,30 @@ void boardFrame(cairo_t* cr) {
     setColour(cr, colour::ink);
     cairo_set_line_width(cr, 5);
     cairo_stroke(cr);
-    // The board face: a quiet light check pattern so placed pieces read well on it.
+    // The board face is plain: the puzzle lays its checker ground over it on the cells of the
+    // level being played, so that the pattern lines up with the pieces.
     roundedRect(cr, bx - 2, by - 2, bs + 4, bs + 4, 8);
     setColour(cr, hex(0xfffaf0));
-    cairo_fill(cr);
-    for (int r = 0; r < 12; ++r)
-        for (int c = 0; c < 12; ++c) {
-            if ((r + c) % 2) continue;
-            cairo_rectangle(cr, bx + c * 55, by + r * 55, 55, 55);
-        }
-    setColour(cr, hex(0xf2e6cf), 0.7);
     cairo_fill(cr);
     roundedRect(cr, bx - 2, by - 2, bs + 4, bs + 4, 8);
     setColour(cr, darker(hex(0xf3c27a), 0.3));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    // The tray shelf.
-    const double ty = kH - 205, th = 185;
-    softShadow(cr, 6, ty, 708, th, 26, 8, 0.2);
+    // The tray shelf: a light neutral ground, on which pieces of sea and sky read as well as
+    // the rest, with an ink rim. The row of pieces runs along y 1130 (150 above the bottom),
+    // and its widest pieces reach 55 above and below that, well inside the shelf.
+    const double ty = 1034, th = 194;
+    softShadow(cr, 6, ty, 708, th, 26, 8, 0.25);
     roundedRect(cr, 6, ty, 708, th, 26);
-    cairo_set_source_rgba(cr, 0.08, 0.12, 0.3, 0.35);
-    cairo_fill_preserve(cr);
-    setColour(cr, colour::paper, 0.7);
-    cairo_set_line_width(cr, 4);
+    fillVertical(cr, ty, ty + th, hex(0xf4f1ea), hex(0xe4ded2), 0.96);
+    setColour(cr, colour::ink);
+    cairo_set_line_width(cr, 5);
     cairo_stroke(cr);
-    roundedRect(cr, 14, ty + 8, 692, 24, 12);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.12);
-    cairo_fill(cr);
+    // An inner groove along the rim gives the shelf depth without darkening it.
+    roundedRect(cr, 14, ty + 8, 692, th - 16, 20);
+    setColour(cr, hex(0xc9c0ae), 0.9);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
 }
 
 void logo(cairo_t* cr) {

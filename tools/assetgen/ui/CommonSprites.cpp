@@ -25,18 +25,17 @@ void addIconPair(Manifest& m, const std::string& stem, int size, IconDraw icon) 
     });
 }
 
-void addSettingsButton(Manifest& m, const std::string& stem, const std::string& label, Rgb base, IconDraw icon) {
-    addButtonFaces(m, stem + "_0.webp", stem + "_1.webp", 340, 68, [=](cairo_t* cr, Face f) {
-        drawLabelButton(cr, 340, 68, label, base, f, icon);
-    });
+// A settings button: its pictogram in a badge at the left end and an empty face, where the
+// scene puts the label in the player's language.
+void addSettingsButton(Manifest& m, const std::string& stem, Rgb base, IconDraw icon) {
+    addButtonFaces(m, stem + "_0.webp", stem + "_1.webp", 340, 68,
+                   [=](cairo_t* cr, Face f) { drawLabelButton(cr, 340, 68, "", base, f, icon); });
 }
 
 void loadingArt(cairo_t* cr) {
-    iconPiece(cr, 50, 46, 60, colour::sun);
-    TextStyle t;
-    t.size = 46;
-    t.outlineWidth = 5;
-    drawText(cr, "Loading...", 240, 46, t, 320);
+    // A piece and three dots: waiting, in any language.
+    iconPiece(cr, 120, 46, 66, colour::sun);
+    iconDots(cr, 270, 50, 150);
 }
 
 void loadingBar(cairo_t* cr) {
@@ -75,19 +74,22 @@ void addCommonSprites(Manifest& m) {
     addIconPair(m, "common/back", 64, iconBack);
     addIconPair(m, "common/set", 64, iconGear);
 
-    addSettingsButton(m, "common/soundon", "Sound: ON", colour::grass,
+    addSettingsButton(m, "common/soundon", colour::grass,
                       [](cairo_t* cr, double x, double y, double s) { iconSpeaker(cr, x, y, s, true); });
-    addSettingsButton(m, "common/soundoff", "Sound: OFF", colour::stone,
+    addSettingsButton(m, "common/soundoff", colour::stone,
                       [](cairo_t* cr, double x, double y, double s) { iconSpeaker(cr, x, y, s, false); });
-    addSettingsButton(m, "common/review", "Rate This Game", colour::berry, iconHeartStar);
-    addSettingsButton(m, "common/reward", "Free Rubies", colour::grape, iconRuby);
-    addSettingsButton(m, "common/facebook", "Our Facebook Page", hex(0x4a6fdc), iconFacebook);
+    addSettingsButton(m, "common/review", colour::berry, iconHeartStar);
+    addSettingsButton(m, "common/reward", colour::grape, iconRuby);
+    addSettingsButton(m, "common/facebook", hex(0x4a6fdc), iconFacebook);
 
     addSprite(m, "common/loading.webp", 420, 90, loadingArt);
     addSprite(m, "common/loading_1.webp", 420, 34, loadingBar);
     addSprite(m, "common/moregame.webp", 200, 90,
-              [](cairo_t* cr) { drawLabelButton(cr, 200, 90, "MORE GAMES", colour::orange, Face::Normal); });
-    addSprite(m, "common/ok.webp", 200, 90, [](cairo_t* cr) { drawLabelButton(cr, 200, 90, "OK", colour::sky, Face::Normal); });
+              [](cairo_t* cr) { drawIconButton(cr, 200, 90, colour::orange, Face::Normal, {iconGamepad, [](cairo_t* c, double x, double y, double sz) { iconPlus(c, x, y, sz * 0.8, colour::grass); }}); });
+    addSprite(m, "common/ok.webp", 200, 90, [](cairo_t* cr) {
+        drawIconButton(cr, 200, 90, colour::sky, Face::Normal,
+                       {[](cairo_t* c, double x, double y, double s) { iconCheck(c, x, y, s, colour::paper); }});
+    });
     addSprite(m, "common/ruby.webp", 230, 56, drawRubyCounter);
 }
 

@@ -88,6 +88,14 @@ void termsCheckBox(cairo_t* cr) {
     drawText(cr, "위 약관에 동의합니다", 250, 38, t, 270);
 }
 
+void tick(cairo_t* cr, double x, double y, double s) {
+    iconCheck(cr, x, y, s, colour::paper);
+}
+
+void cross(cairo_t* cr, double x, double y, double s) {
+    iconCross(cr, x, y, s, colour::paper);
+}
+
 }  // namespace
 
 void addConsentSprites(Manifest& m) {
@@ -119,13 +127,13 @@ void addConsentSprites(Manifest& m) {
                   "Do you want to withdraw your consent?");
     });
     addSprite(m, "gdpr/bt_agree_a.webp", 400, 100,
-              [](cairo_t* cr) { drawLabelButton(cr, 400, 100, "I Agree", colour::grass, Face::Normal, [](cairo_t* c, double x, double y, double s) { iconCheck(c, x, y, s, colour::paper); }, fontLatin, 42); });
+              [](cairo_t* cr) { drawIconButton(cr, 400, 100, colour::grass, Face::Normal, {tick}); });
     addSprite(m, "gdpr/bt_agree_b.webp", 260, 96,
-              [](cairo_t* cr) { drawLabelButton(cr, 260, 96, "Agree", colour::grass, Face::Normal); });
+              [](cairo_t* cr) { drawIconButton(cr, 260, 96, colour::grass, Face::Normal, {tick}); });
     addSprite(m, "gdpr/bt_disagree.webp", 260, 96,
-              [](cairo_t* cr) { drawLabelButton(cr, 260, 96, "Disagree", colour::berry, Face::Normal); });
-    addSprite(m, "gdpr/bt_yes.webp", 260, 96, [](cairo_t* cr) { drawLabelButton(cr, 260, 96, "Yes", colour::berry, Face::Normal); });
-    addSprite(m, "gdpr/bt_no.webp", 260, 96, [](cairo_t* cr) { drawLabelButton(cr, 260, 96, "No", colour::grass, Face::Normal); });
+              [](cairo_t* cr) { drawIconButton(cr, 260, 96, colour::berry, Face::Normal, {cross}); });
+    addSprite(m, "gdpr/bt_yes.webp", 260, 96, [](cairo_t* cr) { drawIconButton(cr, 260, 96, colour::berry, Face::Normal, {tick}); });
+    addSprite(m, "gdpr/bt_no.webp", 260, 96, [](cairo_t* cr) { drawIconButton(cr, 260, 96, colour::grass, Face::Normal, {cross}); });
     addSprite(m, "gdpr/bt_close.webp", 72, 72, smallClose);
     addSprite(m, "gdpr/learnmore.webp", 170, 48, learnMore);
     addSprite(m, "gdpr/loading.webp", 96, 96, spinner);

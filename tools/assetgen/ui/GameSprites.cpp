@@ -25,9 +25,10 @@ void pieceCountIcon(cairo_t* cr, int pieces) {
 void clockPlate(cairo_t* cr) {
     // Digits of the clock sit at x 50..130; the clock face at the left end.
     roundedRect(cr, 3, 5, 154, 36, 18);
-    setColour(cr, colour::night, 0.5);
+    // Dark enough that the white digits read on the sky bar and on a cream popup alike.
+    setColour(cr, colour::night, 0.82);
     cairo_fill_preserve(cr);
-    setColour(cr, colour::paper, 0.85);
+    setColour(cr, colour::paper, 0.9);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
     iconClock(cr, 24, 23, 40);
@@ -81,57 +82,73 @@ void arrowHead(cairo_t* cr, double cx, double cy, double r, double angle, double
     const double x = cx + r * std::cos(angle), y = cy + r * std::sin(angle);
     const double tx = -std::sin(angle) * dir, ty = std::cos(angle) * dir;
     const double nx = std::cos(angle), ny = std::sin(angle);
-    cairo_move_to(cr, x + tx * 30, y + ty * 30);
-    cairo_line_to(cr, x + nx * 28, y + ny * 28);
-    cairo_line_to(cr, x - nx * 28, y - ny * 28);
+    cairo_move_to(cr, x + tx * 22, y + ty * 22);
+    cairo_line_to(cr, x + nx * 15, y + ny * 15);
+    cairo_line_to(cr, x - nx * 15, y - ny * 15);
     cairo_close_path(cr);
 }
 
 void spinRing(cairo_t* cr) {
-    // The grip band spans radii 88..160 around the centre; the ring is drawn inside it.
-    const double c = 165, rIn = 96, rOut = 150, mid = (rIn + rOut) / 2;
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, c, c, rOut, 0, 2 * M_PI);
-    cairo_new_sub_path(cr);
-    cairo_arc_negative(cr, c, c, rIn, 2 * M_PI, 0);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
-    cairo_fill_preserve(cr);
-    setColour(cr, colour::ink, 0.9);
+    // The grip band spans radii 88..160 around the centre. Only thin lines are drawn, and the
+    // band and the centre stay clear, so the piece being turned shows through at every size.
+    const double c = 165, mid = 124;
+    for (double r : {mid - 22, mid + 22}) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, c, c, r, 0, 2 * M_PI);
+    }
+    cairo_set_source_rgba(cr, 0.17, 0.2, 0.4, 0.45);
     cairo_set_line_width(cr, 4);
+    cairo_stroke_preserve(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
+    cairo_set_line_width(cr, 1.6);
     cairo_stroke(cr);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    // Two curved arrows chasing each other round the band.
+    // Two thin curved arrows chasing each other round the band.
     for (int k = 0; k < 2; ++k) {
-        const double a0 = k * M_PI + 0.35, a1 = a0 + M_PI - 0.9;
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, c, c, mid, a0, a1);
-        setColour(cr, colour::ink);
-        cairo_set_line_width(cr, 26);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_stroke(cr);
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, c, c, mid, a0, a1);
-        setColour(cr, k == 0 ? colour::sun : colour::orange);
-        cairo_set_line_width(cr, 17);
-        cairo_stroke(cr);
+        const double a0 = k * M_PI + 0.3, a1 = a0 + M_PI - 0.75;
+        const Rgb fill = k == 0 ? colour::sun : colour::orange;
+        for (int pass = 0; pass < 2; ++pass) {
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, c, c, mid, a0, a1);
+            setColour(cr, pass == 0 ? colour::ink : fill);
+            cairo_set_line_width(cr, pass == 0 ? 11 : 6);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_stroke(cr);
+        }
         arrowHead(cr, c, c, mid, a1, 1);
-        setColour(cr, k == 0 ? colour::sun : colour::orange);
+        setColour(cr, fill);
         cairo_fill_preserve(cr);
         setColour(cr, colour::ink);
-        cairo_set_line_width(cr, 4);
+        cairo_set_line_width(cr, 2.5);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         cairo_stroke(cr);
     }
     // Grip dots between the arrows.
     for (int k = 0; k < 2; ++k) {
-        const double a = k * M_PI + 0.05;
+        const double a = k * M_PI + 0.0;
         for (int d = -1; d <= 1; ++d) {
             cairo_arc(cr, c + (mid + d * 12) * std::cos(a), c + (mid + d * 12) * std::sin(a), 3.5, 0, 2 * M_PI);
             setColour(cr, colour::paper);
-            cairo_fill(cr);
+            cairo_fill_preserve(cr);
+            setColour(cr, colour::ink, 0.8);
+            cairo_set_line_width(cr, 1.5);
+            cairo_stroke(cr);
         }
     }
+}
+
+// The badge under the hint count: a berry pill with a white rim, so the small white digits
+// read over the bulb and the sky-blue plate.
+void hintBadge(cairo_t* cr) {
+    roundedRect(cr, 1.5, 1.5, 45, 23, 11.5);
+    setColour(cr, colour::berry);
+    cairo_fill_preserve(cr);
+    setColour(cr, colour::ink);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    roundedRect(cr, 4, 4, 40, 18, 9);
+    setColour(cr, colour::paper, 0.55);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
 }
 
 void hintBurst(cairo_t* cr, int frame) {
@@ -309,6 +326,7 @@ void addGameSprites(Manifest& m) {
     });
     addSprite(m, "ingame/point.webp", 96, 128, finger);
     addSprite(m, "ingame/spin.webp", 330, 330, spinRing);
+    addSprite(m, "ingame/hintbadge.webp", 48, 26, hintBadge);
     for (int i = 0; i < 6; ++i)
         addSprite(m, "ingame/hint" + std::to_string(i) + ".webp", 187, 187, [i](cairo_t* cr) { hintBurst(cr, i); });
 

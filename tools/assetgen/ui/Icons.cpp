@@ -569,3 +569,88 @@ void iconPieceGrid(cairo_t* cr, double cx, double cy, double s, int n) {
 }
 
 }  // namespace assetgen::ui
+
+namespace assetgen::ui {
+
+void iconCart(cairo_t* cr, double cx, double cy, double s, Rgb fill) {
+    // A shopping cart: handle, basket, two wheels.
+    cairo_move_to(cr, cx - s * 0.46, cy - s * 0.32);
+    cairo_line_to(cr, cx - s * 0.32, cy - s * 0.32);
+    cairo_line_to(cr, cx - s * 0.18, cy + s * 0.14);
+    cairo_line_to(cr, cx + s * 0.34, cy + s * 0.14);
+    cairo_line_to(cr, cx + s * 0.44, cy - s * 0.2);
+    cairo_line_to(cr, cx - s * 0.28, cy - s * 0.2);
+    for (int pass = 0; pass < 2; ++pass) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, cx - s * 0.46, cy - s * 0.32);
+        cairo_line_to(cr, cx - s * 0.32, cy - s * 0.32);
+        cairo_line_to(cr, cx - s * 0.18, cy + s * 0.14);
+        cairo_line_to(cr, cx + s * 0.34, cy + s * 0.14);
+        cairo_line_to(cr, cx + s * 0.44, cy - s * 0.2);
+        cairo_line_to(cr, cx - s * 0.28, cy - s * 0.2);
+        setColour(cr, pass == 0 ? colour::ink : fill);
+        cairo_set_line_width(cr, pass == 0 ? s * 0.16 : s * 0.07);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+    }
+    for (double x : {-0.12, 0.28}) {
+        cairo_arc(cr, cx + s * x, cy + s * 0.3, s * 0.08, 0, 2 * M_PI);
+        inked(cr, fill, s);
+    }
+}
+
+void iconRotate(cairo_t* cr, double cx, double cy, double s, Rgb fill) {
+    // Three quarters of a circle with an arrow head: "turn it".
+    const double r = s * 0.3, a0 = -M_PI * 0.35, a1 = M_PI * 1.15;
+    for (int pass = 0; pass < 2; ++pass) {
+        cairo_new_path(cr);
+        cairo_arc(cr, cx, cy, r, a0, a1);
+        setColour(cr, pass == 0 ? colour::ink : fill);
+        cairo_set_line_width(cr, pass == 0 ? s * 0.2 : s * 0.1);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
+    }
+    const double x = cx + r * std::cos(a0), y = cy + r * std::sin(a0);
+    const double tx = -std::sin(a0), ty = std::cos(a0);  // tangent along the arc's start, backwards
+    const double nx = std::cos(a0), ny = std::sin(a0);
+    cairo_move_to(cr, x - tx * s * 0.22, y - ty * s * 0.22);
+    cairo_line_to(cr, x + nx * s * 0.2, y + ny * s * 0.2);
+    cairo_line_to(cr, x - nx * s * 0.2, y - ny * s * 0.2);
+    cairo_close_path(cr);
+    inked(cr, fill, s);
+}
+
+void iconNoGrid(cairo_t* cr, double cx, double cy, double s) {
+    // A small board of outlined cells, struck through: "no guide".
+    const double side = s * 0.7, x0 = cx - side / 2, y0 = cy - side / 2;
+    roundedRect(cr, x0, y0, side, side, s * 0.08);
+    inked(cr, colour::paper, s);
+    for (int i = 1; i < 3; ++i) {
+        cairo_move_to(cr, x0 + side * i / 3, y0 + s * 0.04);
+        cairo_line_to(cr, x0 + side * i / 3, y0 + side - s * 0.04);
+        cairo_move_to(cr, x0 + s * 0.04, y0 + side * i / 3);
+        cairo_line_to(cr, x0 + side - s * 0.04, y0 + side * i / 3);
+    }
+    setColour(cr, colour::stone);
+    cairo_set_line_width(cr, std::max(1.0, s * 0.035));
+    cairo_stroke(cr);
+    for (int pass = 0; pass < 2; ++pass) {
+        cairo_move_to(cr, cx - s * 0.42, cy + s * 0.42);
+        cairo_line_to(cr, cx + s * 0.42, cy - s * 0.42);
+        setColour(cr, pass == 0 ? colour::ink : colour::berry);
+        cairo_set_line_width(cr, pass == 0 ? s * 0.17 : s * 0.09);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
+    }
+}
+
+void iconDots(cairo_t* cr, double cx, double cy, double s) {
+    // Three dots of a wait, growing from left to right.
+    for (int i = 0; i < 3; ++i) {
+        cairo_arc(cr, cx + (i - 1) * s * 0.32, cy, s * (0.09 + 0.03 * i), 0, 2 * M_PI);
+        inked(cr, colour::paper, s * 0.6);
+    }
+}
+
+}  // namespace assetgen::ui

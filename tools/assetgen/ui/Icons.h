@@ -37,6 +37,11 @@ void iconGift(cairo_t* cr, double cx, double cy, double s);
 // A jigsaw piece with a tab on the right and on top, filled with the colour.
 void piecePath(cairo_t* cr, double cx, double cy, double s);
 void iconPiece(cairo_t* cr, double cx, double cy, double s, Rgb fill);
+// A shopping cart (buy), a turning arrow (rotation), a struck-out grid (no guide), three dots (wait).
+void iconCart(cairo_t* cr, double cx, double cy, double s, Rgb fill);
+void iconRotate(cairo_t* cr, double cx, double cy, double s, Rgb fill);
+void iconNoGrid(cairo_t* cr, double cx, double cy, double s);
+void iconDots(cairo_t* cr, double cx, double cy, double s);
 // A small board of n x n coloured cells (the piece-count icons).
 void iconPieceGrid(cairo_t* cr, double cx, double cy, double s, int n);
 

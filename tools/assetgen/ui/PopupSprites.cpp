@@ -8,36 +8,30 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace assetgen::ui {
 
 namespace {
 
-// White outlined title text for a header ribbon, with an optional icon before it.
-void ribbonTitle(cairo_t* cr, double w, double h, const std::string& text, const IconDraw& icon = {}) {
-    TextStyle t;
-    t.size = h * 0.66;
-    t.outlineWidth = 5;
-    if (icon) {
-        double tw = 0;
-        measureText(text, t, &tw, nullptr);
-        tw = std::min(tw, w - h - 10);
-        const double left = (w - tw - h) / 2;
-        icon(cr, left + h * 0.45, h / 2, h * 0.85);
-        drawText(cr, text, left + h + tw / 2, h / 2, t, w - h - 10, h - 6);
-    } else {
-        drawText(cr, text, w / 2, h / 2, t, w - 10, h - 6);
-    }
+// Pictograms (and numbers) centred on a header ribbon, side by side.
+void ribbonIcons(cairo_t* cr, double w, double h, const std::vector<IconDraw>& icons) {
+    const double s = h * 0.9, x0 = w / 2 - s * 1.05 * (static_cast<double>(icons.size()) - 1) / 2;
+    for (size_t i = 0; i < icons.size(); ++i) icons[i](cr, x0 + s * 1.05 * static_cast<double>(i), h / 2, s);
 }
 
-// Dark text on the cream body of a board.
-void inkLabel(cairo_t* cr, double w, double h, const std::string& text) {
-    TextStyle t;
-    t.size = h * 0.78;
-    t.fill = colour::ink;
-    t.outlineWidth = 0;
-    t.shadow = false;
-    drawText(cr, text, w / 2, h / 2, t, w - 6, h - 4);
+// A number set in the ribbon's white outlined style, as a pictogram of its own.
+IconDraw numberIcon(const std::string& digits, double widthFactor = 1.0) {
+    return [digits, widthFactor](cairo_t* cr, double cx, double cy, double s) {
+        TextStyle t;
+        t.size = s * 0.72;
+        t.outlineWidth = 5;
+        drawText(cr, digits, cx, cy, t, s * widthFactor, s);
+    };
+}
+
+void iconStar1(cairo_t* cr, double cx, double cy, double s) {
+    iconStar(cr, cx, cy, s, true);
 }
 
 void pictureBackdrop(cairo_t* cr) {
@@ -70,7 +64,7 @@ void pictureBackdrop(cairo_t* cr) {
 }
 
 void startButton(cairo_t* cr) {
-    drawLabelButton(cr, 300, 100, "START", colour::grass, Face::Normal, iconPlay, fontLatin, 44);
+    drawIconButton(cr, 300, 100, colour::grass, Face::Normal, {iconPlay});
 }
 
 void optionBox(cairo_t* cr) {
@@ -140,13 +134,24 @@ void challengeReward(cairo_t* cr) {
     setColour(cr, colour::ink);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    iconClock(cr, 34, 32, 40);
+    // A clock, the time to beat, an arrow and the rubies it wins.
+    iconClock(cr, 110, 32, 40);
     TextStyle t;
-    t.size = 25;
+    t.size = 30;
     t.fill = colour::ink;
     t.outlineWidth = 0;
     t.shadow = false;
-    drawText(cr, "Finish within 50:00 to win", 230, 32, t, 330);
+    drawText(cr, "50:00", 190, 32, t, 110);
+    cairo_move_to(cr, 262, 32);
+    cairo_line_to(cr, 332, 32);
+    cairo_move_to(cr, 318, 20);
+    cairo_line_to(cr, 334, 32);
+    cairo_line_to(cr, 318, 44);
+    setColour(cr, colour::ink);
+    cairo_set_line_width(cr, 5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
     iconRuby(cr, 410, 32, 34);
     TextStyle n;
     n.size = 24;
@@ -236,11 +241,15 @@ void calendarFull(cairo_t* cr) {
     setColour(cr, colour::ink);
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
-    TextStyle t;
-    t.size = 50;
-    t.outlineWidth = 6;
-    drawText(cr, "Complete!", 190, 60, t, 330);
-    iconGift(cr, 190, 200, 150);
+    // All nine days: the gift, crowned with a tick.
+    iconGift(cr, 190, 210, 150);
+    cairo_arc(cr, 190, 70, 40, 0, 2 * M_PI);
+    setColour(cr, colour::grass);
+    cairo_fill_preserve(cr);
+    setColour(cr, colour::ink);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    iconCheck(cr, 190, 70, 56, colour::paper);
 }
 
 void dayStamp(cairo_t* cr, int day) {
@@ -264,9 +273,11 @@ void dayStamp(cairo_t* cr, int day) {
 
 // --- online result and challenge marks ---
 
-void resultMark(cairo_t* cr, const std::string& text, Rgb base, bool stars) {
+// The online result: a golden crown between two stars for a win, a grey crown knocked over
+// for a loss.
+void resultMark(cairo_t* cr, bool win) {
     const double w = 320, h = 120;
-    if (stars) {
+    if (win) {
         for (int i = 0; i < 2; ++i) {
             const double x = i == 0 ? 34 : w - 34;
             starPath(cr, x, 60, 28, 12);
@@ -276,11 +287,18 @@ void resultMark(cairo_t* cr, const std::string& text, Rgb base, bool stars) {
             cairo_stroke(cr);
         }
     }
-    TextStyle t;
-    t.size = 84;
-    t.fill = base;
-    t.outlineWidth = 7;
-    drawText(cr, text, w / 2, h / 2, t, w - 110, h - 10);
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, h / 2);
+    if (!win) cairo_rotate(cr, -0.45);
+    iconCrown(cr, 0, 0, 104);
+    cairo_restore(cr);
+    if (!win) {
+        // Greyed: the crown's colours washed out where it was drawn.
+        cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+        cairo_set_source_rgba(cr, 0.56, 0.7, 1.0, 0.55);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    }
 }
 
 void newRecord(cairo_t* cr) {
@@ -289,11 +307,22 @@ void newRecord(cairo_t* cr) {
     setColour(cr, colour::ink);
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
-    TextStyle t;
-    t.size = 30;
-    t.outlineWidth = 4;
-    t.fill = hex(0xfff3a0);
-    drawText(cr, "NEW RECORD!", 120, 32, t, 210);
+    // A trophy with sparkles and an upward arrow: a better time than ever.
+    iconTrophy(cr, 120, 32, 44);
+    for (double x : {60.0, 180.0}) {
+        starPath(cr, x, 32, 14, 5, 4);
+        setColour(cr, hex(0xfff3a0));
+        cairo_fill(cr);
+    }
+    cairo_move_to(cr, 200, 46);
+    cairo_line_to(cr, 214, 18);
+    cairo_line_to(cr, 228, 46);
+    cairo_close_path(cr);
+    setColour(cr, hex(0xfff3a0));
+    cairo_fill_preserve(cr);
+    setColour(cr, colour::ink);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
 }
 
 void mysteryCard(cairo_t* cr) {
@@ -318,10 +347,8 @@ void mysteryCard(cairo_t* cr) {
     t.fill = colour::sun;
     t.outlineWidth = 8;
     drawText(cr, "?", 165, 160, t);
-    TextStyle s;
-    s.size = 30;
-    s.outlineWidth = 4;
-    drawText(cr, "Random Picture", 165, 290, s, 280);
+    // Under the question mark, a small picture frame: a picture, chosen at random.
+    iconGallery(cr, 165, 288, 50);
     Rng rng(5);
     for (int i = 0; i < 9; ++i) {
         starPath(cr, rng.range(30, 300), rng.range(30, 240), rng.range(6, 12), 3, 4);
@@ -330,39 +357,38 @@ void mysteryCard(cairo_t* cr) {
     }
 }
 
-void photoSourceButton(cairo_t* cr, const std::string& label, Rgb base, const IconDraw& icon) {
+void photoSourceButton(cairo_t* cr, Rgb base, const IconDraw& icon) {
     ButtonStyle s;
     s.base = base;
     s.radius = 30;
     s.lip = 8;
     double fy = 0, fh = 0;
     drawButton(cr, 2, 2, 216, 196, s, Face::Normal, &fy, &fh);
-    cairo_arc(cr, 110, fy + fh * 0.4, 52, 0, 2 * M_PI);
+    cairo_arc(cr, 110, fy + fh / 2, 66, 0, 2 * M_PI);
     setColour(cr, colour::paper, 0.9);
     cairo_fill(cr);
-    icon(cr, 110, fy + fh * 0.4, 80);
-    TextStyle t;
-    t.size = 32;
-    t.outlineWidth = 4;
-    t.outline = darker(base, 0.55);
-    drawText(cr, label, 110, fy + fh * 0.82, t, 190);
+    icon(cr, 110, fy + fh / 2, 104);
 }
 
 void socialGift(cairo_t* cr) {
-    // "Visit our page" and the five rubies it brings the first time.
+    // The page, an arrow, and the five rubies a first visit brings.
     iconFacebook(cr, 90, 96, 130);
-    TextStyle t;
-    t.size = 30;
-    t.fill = colour::ink;
-    t.outlineWidth = 0;
-    t.shadow = false;
-    drawText(cr, "Visit our page and get", 330, 50, t, 330);
-    for (int i = 0; i < 3; ++i) iconRuby(cr, 250 + i * 46, 130 - (i % 2) * 10, 56);
+    cairo_move_to(cr, 175, 100);
+    cairo_line_to(cr, 225, 100);
+    cairo_move_to(cr, 210, 84);
+    cairo_line_to(cr, 228, 100);
+    cairo_line_to(cr, 210, 116);
+    setColour(cr, colour::ink);
+    cairo_set_line_width(cr, 7);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+    for (int i = 0; i < 3; ++i) iconRuby(cr, 270 + i * 46, 110 - (i % 2) * 10, 56);
     TextStyle n;
     n.size = 60;
     n.fill = colour::sun;
     n.outlineWidth = 6;
-    drawText(cr, "x5", 430, 126, n, 120);
+    drawText(cr, "\xC3\x97" "5", 440, 106, n, 120);
 }
 
 void roundIconTile(cairo_t* cr, const IconDraw& icon, Rgb ring) {
@@ -426,12 +452,14 @@ void rubyPile(cairo_t* cr, bool plenty) {
     }
 }
 
-void settingsBoard(cairo_t* cr, double w, double h, const std::string& title, Rgb colour) {
+// A board whose header carries a pictogram in a round badge at its left end; the scene puts
+// the title in the player's language beside it.
+void settingsBoard(cairo_t* cr, double w, double h, const IconDraw& icon, Rgb colour) {
     drawBoard(cr, 2, 2, w - 4, h - 4, 40, colour, 96, colour);
-    TextStyle t;
-    t.size = 50;
-    t.outlineWidth = 5;
-    drawText(cr, title, w / 2, 62, t, w - 160);
+    cairo_arc(cr, 78, 54, 34, 0, 2 * M_PI);
+    setColour(cr, darker(colour, 0.3), 0.6);
+    cairo_fill(cr);
+    icon(cr, 78, 54, 54);
 }
 
 void nineSliceWindow(cairo_t* cr) {
@@ -452,34 +480,34 @@ void nineSliceWindow(cairo_t* cr) {
 
 void addPopupSprites(Manifest& m) {
     for (int pieces : {9, 25, 100, 225}) {
-        const std::string text = std::to_string(pieces) + " Pieces";
-        addSprite(m, "popup/" + std::to_string(pieces) + "piece.webp", 380, 72, [text](cairo_t* cr) { ribbonTitle(cr, 380, 72, text); });
+        // A piece and the count: "225" reads the same in every language.
+        const std::string count = std::to_string(pieces);
+        addSprite(m, "popup/" + count + "piece.webp", 380, 72, [count](cairo_t* cr) {
+            ribbonIcons(cr, 380, 72, {[](cairo_t* c, double x, double y, double s) { iconPiece(c, x, y, s * 0.9, colour::sun); }, numberIcon(count, 1.9)});
+        });
     }
     addSprite(m, "popup/best.webp", 160, 52, [](cairo_t* cr) {
+        // The trophy at the left end; the scene writes the caption in the player's language.
         iconTrophy(cr, 28, 26, 46);
-        TextStyle t;
-        t.size = 36;
-        t.fill = colour::orange;
-        t.outlineWidth = 4;
-        drawText(cr, "BEST", 100, 26, t, 104);
     });
     addButtonFaces(m, "popup/bt_option_gdpr.webp", "popup/bt_option_gdpr_light.webp", 340, 68, [](cairo_t* cr, Face f) {
         // The second face is the lit one shown under the finger.
         const Rgb base = f == Face::Normal ? colour::deepSky : lighter(colour::deepSky, 0.35);
-        drawLabelButton(cr, 340, 68, "Privacy Options", base, Face::Normal, iconShield);
+        drawIconButton(cr, 340, 68, base, Face::Normal, {iconShield, iconGear});
     });
     addSprite(m, "popup/btn_next_1.webp", 300, 100, startButton);
     addSprite(m, "popup/picturebg.webp", 400, 400, pictureBackdrop);
     addSprite(m, "popup/ruby_0.webp", 40, 40, [](cairo_t* cr) { iconRuby(cr, 20, 21, 38); });
-    addSprite(m, "popup/setupbg.webp", 600, 700, [](cairo_t* cr) { settingsBoard(cr, 600, 700, "Settings", colour::sky); });
-    addSprite(m, "popup/setupbg2.webp", 600, 640, [](cairo_t* cr) { settingsBoard(cr, 600, 640, "Paused", colour::grape); });
+    addSprite(m, "popup/setupbg.webp", 600, 700, [](cairo_t* cr) { settingsBoard(cr, 600, 700, iconGear, colour::sky); });
+    addSprite(m, "popup/setupbg2.webp", 600, 640, [](cairo_t* cr) { settingsBoard(cr, 600, 640, iconPause, colour::grape); });
     addSprite(m, "popup/window.webp", 48, 48, nineSliceWindow);
 
     addSprite(m, "popup/popup1/box.webp", 96, 96, optionBox);
-    const char* options[] = {"Hints", "Rotation", "No Guide"};
+    // The option captions as pictograms: a hint bulb, a turning arrow, a struck-out grid.
+    const IconDraw options[] = {iconBulb, [](cairo_t* c, double x, double y, double s) { iconRotate(c, x, y, s, colour::sky); }, iconNoGrid};
     for (int i = 0; i < 3; ++i) {
-        const std::string text = options[i];
-        addSprite(m, "popup/popup1/boxtext_" + std::to_string(i) + ".webp", 170, 34, [text](cairo_t* cr) { inkLabel(cr, 170, 34, text); });
+        const IconDraw icon = options[i];
+        addSprite(m, "popup/popup1/boxtext_" + std::to_string(i) + ".webp", 170, 34, [icon](cairo_t* cr) { icon(cr, 85, 17, 32); });
     }
     addSprite(m, "popup/popup1/check.webp", 72, 72, [](cairo_t* cr) { iconCheck(cr, 36, 36, 68, colour::grass); });
     addSprite(m, "popup/popup1/grid.webp", 660, 660, gridOverlay);
@@ -488,21 +516,21 @@ void addPopupSprites(Manifest& m) {
 
     for (int day = 1; day <= 9; ++day)
         addSprite(m, "popup/popup2/c" + std::to_string(day) + ".webp", 104, 104, [day](cairo_t* cr) { dayStamp(cr, day); });
-    addSprite(m, "popup/popup2/everyday.webp", 420, 72, [](cairo_t* cr) { ribbonTitle(cr, 420, 72, "Daily Bonus", iconGift); });
+    addSprite(m, "popup/popup2/everyday.webp", 420, 72, [](cairo_t* cr) { ribbonIcons(cr, 420, 72, {iconGift, numberIcon("9", 1.0), iconStar1}); });
     addSprite(m, "popup/popup2/everyday_0.webp", 380, 380, calendarEmpty);
     addSprite(m, "popup/popup2/everyday_1.webp", 380, 380, calendarFull);
-    addSprite(m, "popup/popup2/win.webp", 320, 120, [](cairo_t* cr) { resultMark(cr, "WIN!", colour::sun, true); });
-    addSprite(m, "popup/popup2/lose.webp", 320, 120, [](cairo_t* cr) { resultMark(cr, "LOSE", hex(0x8fb4ff), false); });
+    addSprite(m, "popup/popup2/win.webp", 320, 120, [](cairo_t* cr) { resultMark(cr, true); });
+    addSprite(m, "popup/popup2/lose.webp", 320, 120, [](cairo_t* cr) { resultMark(cr, false); });
     addSprite(m, "popup/popup2/new.webp", 240, 64, newRecord);
     addSprite(m, "popup/popup2/random.webp", 330, 330, mysteryCard);
-    addSprite(m, "popup/popup2/selectpiece.webp", 420, 72, [](cairo_t* cr) { ribbonTitle(cr, 420, 72, "Choose Pieces"); });
+    addSprite(m, "popup/popup2/selectpiece.webp", 420, 72, [](cairo_t* cr) { ribbonIcons(cr, 420, 72, {[](cairo_t* c, double x, double y, double s) { iconPieceGrid(c, x, y, s, 3); }, numberIcon("?", 0.8)}); });
 
-    addSprite(m, "popup/popup3/takephoto.webp", 220, 200, [](cairo_t* cr) { photoSourceButton(cr, "Camera", colour::sky, iconCamera); });
-    addSprite(m, "popup/popup3/fromgallery.webp", 220, 200, [](cairo_t* cr) { photoSourceButton(cr, "Gallery", colour::grass, iconGallery); });
+    addSprite(m, "popup/popup3/takephoto.webp", 220, 200, [](cairo_t* cr) { photoSourceButton(cr, colour::sky, iconCamera); });
+    addSprite(m, "popup/popup3/fromgallery.webp", 220, 200, [](cairo_t* cr) { photoSourceButton(cr, colour::grass, iconGallery); });
     addSprite(m, "popup/popup3/get.webp", 520, 200, socialGift);
-    addSprite(m, "popup/popup3/getitem.webp", 420, 64, [](cairo_t* cr) { ribbonTitle(cr, 420, 64, "Free Rubies!", iconRuby); });
+    addSprite(m, "popup/popup3/getitem.webp", 420, 64, [](cairo_t* cr) { ribbonIcons(cr, 420, 64, {iconVideo, numberIcon("+", 0.8), iconRuby}); });
     addSprite(m, "popup/popup3/hintbuy.webp", 130, 130, [](cairo_t* cr) { roundIconTile(cr, iconBulb, colour::sun); });
-    addSprite(m, "popup/popup3/select.webp", 420, 64, [](cairo_t* cr) { ribbonTitle(cr, 420, 64, "Add a Photo"); });
+    addSprite(m, "popup/popup3/select.webp", 420, 64, [](cairo_t* cr) { ribbonIcons(cr, 420, 64, {iconCamera, numberIcon("+", 0.8), iconGallery}); });
     addSprite(m, "popup/popup3/sloticon.webp", 130, 130, [](cairo_t* cr) { roundIconTile(cr, slotIcon, colour::grass); });
 
     addSprite(m, "popup/popup4/rubybg_0.webp", 260, 120, [](cairo_t* cr) { rubyPile(cr, true); });

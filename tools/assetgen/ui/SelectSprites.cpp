@@ -8,12 +8,13 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace assetgen::ui {
 
 namespace {
 
-void tab(cairo_t* cr, const std::string& label, Rgb base, bool on, const IconDraw& icon) {
+void tab(cairo_t* cr, Rgb base, bool on, const IconDraw& icon) {
     const Rgb body = on ? base : mix(base, colour::stone, 0.7);
     ButtonStyle s;
     s.base = body;
@@ -21,13 +22,22 @@ void tab(cairo_t* cr, const std::string& label, Rgb base, bool on, const IconDra
     s.lip = 6;
     double fy = 0, fh = 0;
     drawButton(cr, 2, 2, 97, 97, s, on ? Face::Normal : Face::Pressed, &fy, &fh);
-    icon(cr, 50.5, fy + fh * 0.4, fh * 0.48);
-    TextStyle t;
-    t.size = 17;
-    t.outlineWidth = 3;
-    t.outline = darker(body, 0.55);
-    if (!on) t.fill = hex(0xe8ebf2);
-    drawText(cr, label, 50.5, fy + fh * 0.8, t, 84);
+    icon(cr, 50.5, fy + fh / 2, fh * 0.66);
+}
+
+void arrowRight(cairo_t* cr, double cx, double cy, double s) {
+    for (int pass = 0; pass < 2; ++pass) {
+        cairo_move_to(cr, cx - s * 0.3, cy);
+        cairo_line_to(cr, cx + s * 0.28, cy);
+        cairo_move_to(cr, cx + s * 0.08, cy - s * 0.22);
+        cairo_line_to(cr, cx + s * 0.3, cy);
+        cairo_line_to(cr, cx + s * 0.08, cy + s * 0.22);
+        setColour(cr, pass == 0 ? colour::ink : colour::paper);
+        cairo_set_line_width(cr, pass == 0 ? s * 0.16 : s * 0.08);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+    }
 }
 
 void tabMarker(cairo_t* cr) {
@@ -86,7 +96,8 @@ void lockOverlay(cairo_t* cr) {
     iconLock(cr, 100, 96, 110);
 }
 
-void placard(cairo_t* cr, Rgb base, const std::string& title, const std::string& line, const IconDraw& icon) {
+// A row placard: its pictogram in a round badge, then pictograms that say what the row does.
+void placard(cairo_t* cr, Rgb base, const IconDraw& icon, const std::vector<IconDraw>& says) {
     const double w = 640, h = 210;
     roundedRect(cr, 6, 10, w - 12, h - 16, 34);
     setColour(cr, darker(base, 0.35));
@@ -110,17 +121,8 @@ void placard(cairo_t* cr, Rgb base, const std::string& title, const std::string&
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
     icon(cr, 110, 100, 86);
-    TextStyle t;
-    t.size = 44;
-    t.outlineWidth = 5;
-    t.outline = darker(base, 0.6);
-    drawText(cr, title, 390, 76, t, 400);
-    TextStyle sub;
-    sub.size = 27;
-    sub.fill = darker(base, 0.6);
-    sub.outlineWidth = 0;
-    sub.shadow = false;
-    drawText(cr, line, 390, 136, sub, 400);
+    const double step = 110, x0 = 390 - step * (static_cast<double>(says.size()) - 1) / 2;
+    for (size_t i = 0; i < says.size(); ++i) says[i](cr, x0 + step * static_cast<double>(i), 100, 84);
 }
 
 }  // namespace
@@ -130,20 +132,18 @@ void addSelectSprites(Manifest& m) {
     addSprite(m, "select/star.webp", 160, 56, starCounter);
     const struct {
         const char* stem;
-        const char* label;
         Rgb colour;
         IconDraw icon;
     } tabs[] = {
-        {"select/btn_nomal", "Pictures", colour::sky, [](cairo_t* cr, double x, double y, double s) { iconPiece(cr, x, y, s, colour::sun); }},
-        {"select/btn_addphoto", "More", colour::grass, iconGallery},
-        {"select/btn_import", "My Photos", colour::grape, iconCamera},
+        {"select/btn_nomal", colour::sky, [](cairo_t* cr, double x, double y, double s) { iconPiece(cr, x, y, s, colour::sun); }},
+        {"select/btn_addphoto", colour::grass, iconGallery},
+        {"select/btn_import", colour::grape, iconCamera},
     };
     for (const auto& t : tabs) {
-        const std::string label = t.label;
         const Rgb c = t.colour;
         const IconDraw icon = t.icon;
-        addSprite(m, std::string(t.stem) + "_1.webp", 101, 101, [=](cairo_t* cr) { tab(cr, label, c, true, icon); });
-        addSprite(m, std::string(t.stem) + "_0.webp", 101, 101, [=](cairo_t* cr) { tab(cr, label, c, false, icon); });
+        addSprite(m, std::string(t.stem) + "_1.webp", 101, 101, [=](cairo_t* cr) { tab(cr, c, true, icon); });
+        addSprite(m, std::string(t.stem) + "_0.webp", 101, 101, [=](cairo_t* cr) { tab(cr, c, false, icon); });
     }
     addSprite(m, "select/btn_select_ani.webp", 150, 150, tabMarker);
     addSprite(m, "select/btn_piece.webp", 226, 92, pieceButton);
@@ -151,15 +151,15 @@ void addSelectSprites(Manifest& m) {
         addSprite(m, "select/selectstar_" + std::to_string(s) + ".webp", 126, 42, [s](cairo_t* cr) { starRating(cr, s); });
     addSprite(m, "select/lockicon_1.webp", 200, 200, lockOverlay);
     addSprite(m, "select/lockicon_0.webp", 640, 210, [](cairo_t* cr) {
-        placard(cr, colour::stone, "Locked Slot", "Unlock it with rubies", iconLock);
+        placard(cr, colour::stone, iconLock, {iconRuby, arrowRight, iconCamera});
     });
     addSprite(m, "select/addicon.webp", 640, 210, [](cairo_t* cr) {
-        placard(cr, colour::grass, "Add a Photo", "Play a puzzle of your own", [](cairo_t* c, double x, double y, double s) {
-            iconPlus(c, x, y, s * 0.9, colour::grass);
-        });
+        placard(
+            cr, colour::grass, [](cairo_t* c, double x, double y, double s) { iconPlus(c, x, y, s * 0.9, colour::grass); },
+            {iconCamera, iconGallery, arrowRight, [](cairo_t* c, double x, double y, double s) { iconPiece(c, x, y, s * 0.8, colour::sun); }});
     });
     addSprite(m, "select/buyicon.webp", 640, 210, [](cairo_t* cr) {
-        placard(cr, colour::orange, "More Pictures", "100 more puzzles to open", iconGallery);
+        placard(cr, colour::orange, iconGallery, {iconGallery, arrowRight, iconLock});
     });
 }
 

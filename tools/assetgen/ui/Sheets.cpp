@@ -80,16 +80,12 @@ void closeButton(cairo_t* cr) {
 }
 
 void buyButton(cairo_t* cr) {
-    // The game lays a ruby and the price over the middle; the label sits at the right end.
+    // The game lays a ruby and the price over the middle; a cart at the right end says "buy".
     ButtonStyle s;
     s.base = colour::grass;
     double fy = 0, fh = 0;
     drawButton(cr, 0, 0, 268, 90, s, Face::Normal, &fy, &fh);
-    TextStyle t;
-    t.size = 26;
-    t.outlineWidth = 3;
-    t.outline = darker(colour::grass, 0.55);
-    drawText(cr, "BUY", 222, fy + fh / 2, t, 66);
+    iconCart(cr, 222, fy + fh / 2, 50, colour::paper);
 }
 
 void rubyBar(cairo_t* cr) {
@@ -137,8 +133,14 @@ std::vector<SheetFrame> popupFrames() {
              cairo_paint(cr);
          }},
         {"btn_x.webp", 105, 105, closeButton},
-        {"yes.webp", 177, 90, [](cairo_t* cr) { drawLabelButton(cr, 177, 90, "YES", colour::grass, Face::Normal); }},
-        {"no.webp", 177, 90, [](cairo_t* cr) { drawLabelButton(cr, 177, 90, "NO", colour::berry, Face::Normal); }},
+        {"yes.webp", 177, 90, [](cairo_t* cr) {
+             drawIconButton(cr, 177, 90, colour::grass, Face::Normal,
+                            {[](cairo_t* c, double x, double y, double sz) { iconCheck(c, x, y, sz, colour::paper); }});
+         }},
+        {"no.webp", 177, 90, [](cairo_t* cr) {
+             drawIconButton(cr, 177, 90, colour::berry, Face::Normal,
+                            {[](cairo_t* c, double x, double y, double sz) { iconCross(c, x, y, sz, colour::paper); }});
+         }},
         {"btn.webp", 268, 90, buyButton},
         {"line.webp", 606, 4, separatorLine},
         {"rubybar.webp", 203, 42, rubyBar},

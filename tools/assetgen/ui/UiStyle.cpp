@@ -195,6 +195,20 @@ void drawLabelButton(cairo_t* cr, double w, double h, const std::string& label, 
     drawText(cr, label, (left + right) / 2, fy + fh * 0.5, t, right - left, fh * 0.7);
 }
 
+void drawIconButton(cairo_t* cr, double w, double h, Rgb base, Face face, const std::vector<IconDraw>& icons) {
+    ButtonStyle style;
+    style.base = base;
+    style.radius = std::min(h * 0.4, 30.0);
+    style.outline = h >= 60 ? 4 : 3;
+    style.lip = std::max(4.0, h * 0.07);
+    double fy = 0, fh = 0;
+    drawButton(cr, 0, 0, w, h, style, face, &fy, &fh);
+    if (icons.empty()) return;
+    const double s = std::min(fh * 0.8, (w - 2 * style.outline - 16) / static_cast<double>(icons.size()));
+    const double x0 = w / 2 - s * (static_cast<double>(icons.size()) - 1) / 2;
+    for (size_t i = 0; i < icons.size(); ++i) icons[i](cr, x0 + s * static_cast<double>(i), fy + fh / 2, s);
+}
+
 void drawTopBar(cairo_t* cr, Rgb base, uint64_t seed) {
     const double w = 720, h = 120;
     softShadow(cr, 0, 4, w, h - 12, 24, 6, 0.25);

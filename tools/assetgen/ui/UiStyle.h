@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace assetgen::ui {
 
@@ -109,6 +110,10 @@ void drawBoard(cairo_t* cr, double x, double y, double w, double h, double radiu
 using IconDraw = std::function<void(cairo_t*, double cx, double cy, double s)>;
 void drawLabelButton(cairo_t* cr, double w, double h, const std::string& label, Rgb base, Face face,
                      const IconDraw& icon = {}, const std::string& font = "DejaVu Sans Bold", double textSize = 0);
+
+// The same button with pictograms instead of words, side by side and centred on its face; the
+// game puts its own label over it where one is needed.
+void drawIconButton(cairo_t* cr, double w, double h, Rgb base, Face face, const std::vector<IconDraw>& icons);
 
 // The 720 x 120 bar across the top of a scene, in the scene's colour, sprinkled with sparkles.
 void drawTopBar(cairo_t* cr, Rgb base, uint64_t seed);

@@ -136,6 +136,9 @@ TEST_F(OnlineServiceTest, TwoPlayersRaceCountsBothWaysRematchAndLeave) {
     EXPECT_EQ(rb.lastCountry(), "US");
     EXPECT_GE(picture, 101);
     EXPECT_LE(picture, 200);
+    // Each side subscribes to the other's counts when its match notice arrives; in a game the
+    // first count comes after the deal, long after that. Give the subscriptions that time here.
+    settle();
 
     for (int n = 1; n <= 25; ++n) a->matchCount(n);
     b->matchCount(7);
@@ -182,7 +185,9 @@ TEST_F(OnlineServiceTest, FriendsMeetInTheirRoomAndALonePlayerTimesOut) {
 TEST_F(OnlineServiceTest, AKilledOpponentIsNoticedAndAStoppedBrokerIsALostConnection) {
     Recorder ra;
     auto a = player(ra);
-    onlinetest::ChildProcess bot = broker.startBot(0.05);
+    // The bot's first count comes a pace after the match starts, as a player's comes after the
+    // deal: time enough for the subscription to the bot's counts.
+    onlinetest::ChildProcess bot = broker.startBot(0.3);
     a->quickStart();
     ASSERT_GE(ra.waitFor(99), 101);
     EXPECT_EQ(ra.waitFor(109), 1);

@@ -11,8 +11,9 @@
 // SelectLayerList.cpp (thumbnails, rows, the item callback and its hit test, tabs and pages),
 // SelectLayerPopups.cpp (popup contents, opening and closing, their buttons, the back key, the
 // launch and the way back to the title), SelectLayerPhotos.cpp (the photo slots: the scan at
-// creation, the slot purchase, the photo source and the import of a delivered photo). Fields keep the names the selection code uses and are
-// public so that the handlers, the tests and the driver read one model.
+// creation, the slot purchase, the photo source and the import of a delivered photo). Fields
+// keep the names the selection code uses and are public so that the handlers, the tests and the
+// driver read one model.
 
 #include "engine/core/Ref.h"
 #include "engine/input/EventListener.h"

@@ -1,7 +1,7 @@
 // The photo slots in a real selection scene: a slot bought at the edge of its price, the photo
 // source asking the host, a photo delivered from the host's thread becoming a playable row in
-// place, deliveries that must change nothing, and a used slot whose thumbnail went away between
-// two visits.
+// place, deliveries that must change nothing, a used slot whose thumbnail went away between two
+// visits, and popup 3's modes sharing its nodes.
 
 #include "SelectSceneFixture.h"
 
@@ -278,4 +278,38 @@ TEST_F(SelectPhotosTest, AUsedSlotWhoseThumbnailWentAwayShowsEmptyAndTakesANewPh
     EXPECT_EQ(row->getChildByTag(SelectLayer::kAddTag), nullptr);
     for (int level = 0; level < 4; ++level) EXPECT_EQ(ex_cStarInfo[1052 + level], 0);
     EXPECT_EQ(savedStarByte(m_dir, 1053), 0);
+}
+
+TEST_F(SelectPhotosTest, PopupThreeShowsOnlyItsModesOwnPartsWhateverModeCameBefore) {
+    // Each mode shares popup 3's nodes with the others, so each is opened after each.
+    SelectLayer* layer = ready();
+    ASSERT_NE(layer, nullptr);
+    ex_nSelectIdx = 0;
+    auto visible = [&](int tag) { return layer->popup3->getChildByTag(tag)->isVisible(); };
+    const int modes[] = {SelectLayer::kPhotoSourcePopup, SelectLayer::kHintBuyPopup, SelectLayer::kSlotBuyPopup,
+                         SelectLayer::kPhotoSourcePopup, SelectLayer::kSlotBuyPopup, SelectLayer::kHintBuyPopup};
+    for (const int mode : modes) {
+        SCOPED_TRACE(mode);
+        layer->popup3_visible(mode);
+        const bool hints = mode == SelectLayer::kHintBuyPopup, slot = mode == SelectLayer::kSlotBuyPopup;
+        const bool buying = hints || slot;
+        EXPECT_EQ(visible(SelectLayer::kTitleTag), !buying);
+        EXPECT_EQ(layer->cameraItem->isVisible(), !buying);
+        EXPECT_EQ(layer->galleryItem->isVisible(), !buying);
+        EXPECT_EQ(layer->popup3BuyItem->isVisible(), buying);
+        EXPECT_EQ(visible(SelectLayer::kRubyIconTag), buying);
+        EXPECT_EQ(visible(SelectLayer::kRubyBarTag), buying);
+        EXPECT_EQ(visible(SelectLayer::kSeparatorTag + 2), buying);
+        EXPECT_EQ(layer->popup3RubyDigits[5]->isVisible(), buying);
+        EXPECT_EQ(layer->popup3PriceDigits[1]->isVisible(), buying);
+        EXPECT_EQ(visible(SelectLayer::kHintIconTag), hints);
+        EXPECT_EQ(layer->hintAmountDigits[0]->isVisible(), hints);
+        EXPECT_EQ(visible(SelectLayer::kSlotIconTag), slot);
+        if (buying) {
+            EXPECT_FLOAT_EQ(layer->popup3PriceDigits[1]->textureRect().origin.x,
+                            layer->digitRectX + 16.0f * (hints ? 2 : 3));
+        }
+        EXPECT_EQ(labelText(layer->popup3.get()), langText(hints ? 6 : slot ? 5 : 8));
+        layer->popup_invisible(layer->popup3.get());
+    }
 }

@@ -16,7 +16,6 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
-#include "engine/storage/Files.h"
 #include "engine/widgets/Layout.h"
 #include "select/Catalogue.h"
 #include "select/PreviewSpin.h"
@@ -276,27 +275,6 @@ void SelectLayer::thumbnail_failed(int tab) {
     // The cache has named the file in the log; the row keeps an empty frame for its thumbnail.
     ++thumbsLoaded[tab];
 }
-
-// --- photo slots ---------------------------------------------------------------------------------
-
-void SelectLayer::photo_scan() {
-    const std::string writePath = getWritePath();
-    for (int row = 0; row < catalogueTab(2).pictures; ++row) {
-        signed char& state = ex_cStarInfo[starByteIndex(2, row)];
-        if (state > 98) continue;
-        const std::string file = thumbnailFile(2, row, writePath);
-        if (engine::Files::instance().isFileExist(file)) {
-            ++importThumbsRequested;
-            engine::TextureCache::instance().addImageAsync(file, thumbnail_callback(2));
-        } else {
-            state = kStarEmptySlot;  // shown as empty; the star file is left as it is
-        }
-    }
-}
-
-void SelectLayer::photo_slot_touched(signed char /*state*/) {}
-
-void SelectLayer::photo_import_step() {}
 
 // --- timer ---------------------------------------------------------------------------------------
 

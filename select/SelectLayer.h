@@ -10,8 +10,10 @@
 // The source is split by concern: SelectLayer.cpp (fields, build, timer, leaving),
 // SelectLayerList.cpp (thumbnails, rows, the item callback and its hit test, tabs and pages),
 // SelectLayerPopups.cpp (popup contents, opening and closing, their buttons, the back key, the
-// launch and the way back to the title). Fields keep the names the selection code uses and are
-// public so that the handlers, the tests and the driver read one model.
+// launch and the way back to the title), SelectLayerPhotos.cpp (the photo slots: the scan at
+// creation, the slot purchase, the photo source and the import of a delivered photo). Fields
+// keep the names the selection code uses and are public so that the handlers, the tests and the
+// driver read one model.
 
 #include "engine/core/Ref.h"
 #include "engine/input/EventListener.h"
@@ -96,6 +98,7 @@ public:
     static constexpr int kPicturePrice = 50;
     static constexpr int kHintPrice = 20;
     static constexpr int kHintsBought = 10;
+    static constexpr int kSlotPrice = 30;
 
     // A scene holding a built SelectLayer.
     static engine::Scene* scene();
@@ -160,13 +163,14 @@ public:
     // Back to the title with the music playing on.
     void title_return();
 
-    // --- photo slots ---------------------------------------------------------------------------
+    // --- photo slots (SelectLayerPhotos.cpp) ----------------------------------------------------
     // Finds the photos of used slots again: requests their thumbnails, or shows a slot whose
     // thumbnail file has gone as empty.
     void photo_scan();
     // A touch on a locked (99) or empty (100) photo slot.
     void photo_slot_touched(signed char state);
-    // Each ready tick: takes in a photo the host delivered.
+    // Each ready tick: takes in a photo the host delivered (its row changes once both of its
+    // images have decoded).
     void photo_import_step();
 
     // --- geometry ------------------------------------------------------------------------------
@@ -256,4 +260,11 @@ private:
     bool popup3_back_to_popup1();
     // The row widget of ex_nSelectIdx in the list of currentTab, or nullptr.
     engine::Widget* selected_row() const;
+    // Photo slots: popup 3 filled for a slot purchase or the photo source; its buttons in those
+    // modes; the purchase itself; a delivered photo put into its row.
+    struct PhotoArrival;
+    void popup3_photo_mode(int mode);
+    void photo_popup3_touched(engine::Ref* sender);
+    void slot_buy();
+    void photo_taken_in(const PhotoArrival& arrival);
 };

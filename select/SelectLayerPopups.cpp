@@ -407,7 +407,10 @@ void SelectLayer::popup2_visible(int mode, engine::Sprite* sprite) {
 
 void SelectLayer::popup3_visible(int mode) {
     popup_visible(popup3.get(), static_cast<signed char>(mode));
-    if (mode != kHintBuyPopup) return;
+    if (mode != kHintBuyPopup) {
+        popup3_photo_mode(mode);
+        return;
+    }
     setShown(popup3.get(), kTitleTag, false);
     cameraItem->setVisible(false);
     galleryItem->setVisible(false);
@@ -545,11 +548,7 @@ bool SelectLayer::popup3_back_to_popup1() {
 void SelectLayer::cb_SelectPopup3Btn_touched(engine::Ref* sender) {
     const int tag = tagOf(sender);
     if (ex_cPopup != kHintBuyPopup) {
-        // The photo-slot modes answer their own buttons; their close button just closes.
-        if (tag == kCloseButton) {
-            playEffect("snd/button.ogg");
-            popup_invisible(popup3.get());
-        }
+        photo_popup3_touched(sender);
         return;
     }
     if (tag == kCloseButton) {

@@ -239,7 +239,11 @@ bool Files::isFileExist(const std::string& name) const {
 }
 
 void Files::setWritablePath(const std::string& dir) {
-    m_writablePath = dir.empty() ? std::string() : withTrailingSlash(dir);
+    // Kept absolute: a relative directory would be looked up under the asset search paths by every
+    // reader that resolves names (the texture cache among them), and its files never found.
+    std::error_code ec;
+    const std::filesystem::path absolute = dir.empty() ? std::filesystem::path() : std::filesystem::absolute(dir, ec);
+    m_writablePath = dir.empty() ? std::string() : withTrailingSlash(ec ? dir : absolute.string());
 }
 
 std::string Files::writablePath() const {

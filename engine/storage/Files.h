@@ -24,7 +24,7 @@ public:
     // True when the asset or the absolute file exists.
     bool isFileExist(const std::string& name) const;
 
-    // The writable directory, always ending in '/'; created on first use.
+    // The writable directory (made absolute), always ending in '/'; created on first use.
     void setWritablePath(const std::string& dir);
     std::string writablePath() const;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "LogCapture.h"
 #include "TempDir.h"
@@ -117,6 +118,14 @@ TEST_F(FilesTest, WritableDirectoryIsCreatedOnFirstUse) {
 
     files().setWritablePath(dir + "/");
     EXPECT_EQ(files().writablePath(), dir + "/");
+
+    // A directory given relative to the working directory is kept absolute, so that the files
+    // written into it are found again by name.
+    files().setWritablePath(std::filesystem::relative(dir).string());
+    EXPECT_EQ(files().writablePath().front(), '/');
+    EXPECT_TRUE(std::filesystem::equivalent(files().writablePath(), dir));
+    std::ofstream(dir + "/photo.png") << "x";
+    EXPECT_TRUE(files().isFileExist(files().writablePath() + "photo.png"));
 }
 
 TEST_F(FilesTest, ParsesNestedPropertyList) {

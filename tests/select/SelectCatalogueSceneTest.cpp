@@ -12,30 +12,6 @@
 #include <fstream>
 #include <set>
 
-namespace {
-
-// The sources of a row's sprites (its own children and the piece buttons' children).
-std::multiset<std::string> rowSources(const engine::Node* row) {
-    std::multiset<std::string> sources;
-    auto sourceOf = [](const engine::Node* n) {
-        auto* s = dynamic_cast<const engine::Sprite*>(n);
-        const std::string file = s && s->texture() ? s->texture()->sourceFile() : std::string(n->typeName());
-        // The separator is a cut of the shared popup sheet, which is loaded by its full path.
-        return file.ends_with("/gfx/popup.webp") ? std::string("gfx/popup.webp") : file;
-    };
-    for (const engine::Node* child : row->children()) {
-        sources.insert(sourceOf(child));
-        for (const engine::Node* inner : child->children()) sources.insert(sourceOf(inner));
-    }
-    return sources;
-}
-
-engine::Widget* rowOf(const SelectLayer* layer, int tab, int row) {
-    return layer->listViews[static_cast<size_t>(tab)]->getItem(row);
-}
-
-}  // namespace
-
 class SelectCatalogueTest : public SelectSceneTest {};
 
 TEST_F(SelectCatalogueTest, LoadingKeepsTheSceneDimmedAndDeafUntilEveryThumbnailArrived) {

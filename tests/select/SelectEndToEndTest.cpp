@@ -1,11 +1,13 @@
 // The selection through the runner's headless driver: from the title into the selection, tab 1,
 // a locked picture bought, its 25-piece game started and solved, and back into the selection,
-// which shows the picture open with its new star. The tree names the files behind the rows'
-// shared textures.
+// which shows the picture open with its new star; and a photo slot bought, a camera photo (a
+// real JPEG) taken into it, played as a 9-piece puzzle and shown with its star on the next visit.
+// The tree names the files behind the rows' shared textures.
 
 #include "BuildInfo.h"
 #include "DriverProcess.h"
 #include "DriverSession.h"
+#include "JpegFixture.h"
 #include "TreePieces.h"
 #include "game/PieceHomeTable.h"
 
@@ -40,6 +42,12 @@ public:
     Json::Value json(const std::string& c) { return parseJson(m_session.send(c)); }
     Json::Value tree() { return json("tree"); }
 
+    // Shown nodes of a file or frame whose name ends with `tail`.
+    static int countShownEnding(const Json::Value& tree, const std::string& tail) {
+        int n = 0;
+        for (const auto& node : tree["nodes"]) n += node["src"].asString().ends_with(tail) && node["shown"].asBool();
+        return n;
+    }
     // Shown nodes of a file or frame.
     static int countShown(const Json::Value& tree, const std::string& src) {
         int n = 0;
@@ -161,5 +169,93 @@ TEST(SelectEndToEnd, TitleSelectionBuyAPictureSolveItAndComeBack) {
     EXPECT_EQ(Player::countShown(tree, "select/selectstar_1.webp"), 1);
     EXPECT_EQ(Player::countShown(tree, "select/lockicon_1.webp"), 98);
     player.cmd("shot select_e2e_back");
+    EXPECT_EQ(player.finish(), 0) << readFile(dir.path() / "stderr.txt");
+}
+
+TEST(SelectEndToEnd, BuyAPhotoSlotTakeAPhotoPlayItAndSeeItsStar) {
+    TempDir dir("select-photo");
+    const std::filesystem::path data = dir.path() / "data", photos = dir.path() / "photos";
+    std::filesystem::create_directories(data);
+    std::filesystem::create_directories(photos);
+    // A player who has seen the tutorial, with just the slot's price in rubies.
+    const int32_t pair[2] = {30, 2};
+    std::ofstream(data / "tvnruby.dat", std::ios::binary).write(reinterpret_cast<const char*>(pair), sizeof pair);
+    char info[20] = {1, 1, 0, 0, 4};
+    std::ofstream(data / "tvnInfo.dat", std::ios::binary).write(info, sizeof info);
+    // A camera's photo: a landscape JPEG with colour subsampled, as cameras store it.
+    engine::Image image;
+    image.width = 640;
+    image.height = 480;
+    image.rgba.resize(640u * 480u * 4u);
+    for (size_t p = 0; p < 640u * 480u; ++p) {
+        image.rgba[4 * p] = static_cast<uint8_t>(p % 640 / 3);
+        image.rgba[4 * p + 1] = static_cast<uint8_t>(p / 640 / 2);
+        image.rgba[4 * p + 2] = static_cast<uint8_t>((p % 640 + p / 640) % 256);
+        image.rgba[4 * p + 3] = 255;
+    }
+    const std::vector<uint8_t> jpeg = testsupport::encodeJpeg(image, 88, 0, true);
+    std::ofstream(photos / "camera.jpg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+
+    Player player(dir.path(), "--now 2026-03-05T10:00:00 --scene select --photos " + photos.string());
+    ASSERT_TRUE(player.running());
+    player.cmd("wait 1.5");
+    player.cmd("tap 610 989");  // tab 2
+    player.cmd("wait 0.2");
+    player.cmd("tap 360 282");  // slot 3, locked
+    player.cmd("wait 0.2");
+    ASSERT_EQ(player.json("globals")["ex_cPopup"].asInt(), 13);
+    player.cmd("shot select_e2e_slot_buy");
+    player.press("popupbg_3.webp", 22);
+    player.cmd("wait 0.2");
+    Json::Value g = player.json("globals");
+    EXPECT_EQ(g["ex_nRuby"].asInt(), 0);
+    EXPECT_EQ(hexByte(g["ex_cStarInfo"], 1048), 100);
+
+    player.cmd("tap 360 282");  // the bought slot: the photo source
+    player.cmd("wait 0.2");
+    ASSERT_EQ(player.json("globals")["ex_cPopup"].asInt(), 14);
+    player.cmd("shot select_e2e_photo_source");
+    player.press("popupbg_3.webp", 23);  // take a photo
+    player.cmd("wait 1");
+    Json::Value tree = player.tree();
+    EXPECT_EQ(Player::countShownEnding(tree, "/thum_3.png"), 1);
+    EXPECT_EQ(hexByte(player.json("globals")["ex_cStarInfo"], 1048), 0);
+    player.cmd("shot select_e2e_photo_row");
+    int cameraCalls = 0, picLoads = 0;
+    for (const auto& call : player.json("hostlog")) {
+        if (call["method"].asString() == "doCameraCall") {
+            ++cameraCalls;
+            EXPECT_EQ(call["args"][0].asInt(), 2);
+        }
+        picLoads += call["method"].asString() == "doAchievePicLoad";
+    }
+    EXPECT_EQ(cameraCalls, 1);
+    EXPECT_EQ(picLoads, 1);
+
+    player.cmd("tap 358 338");  // 9 pieces of the photo
+    player.cmd("wait 0.2");
+    ASSERT_EQ(player.json("globals")["ex_cPopup"].asInt(), 9);
+    player.press("popupbg_1.webp", 21);  // start
+    player.cmd("wait 4");
+    g = player.json("globals");
+    ASSERT_EQ(player.tree()["scene"].asString(), "GameLayer");
+    EXPECT_EQ(g["ex_nSelectIdx"].asInt(), 203);
+    EXPECT_EQ(g["ex_cPicCount"].asInt(), 0);
+    player.solve(0, g["ex_cPicType"].asInt(), 9);
+    player.cmd("wait 4");
+    ASSERT_EQ(player.json("globals")["ex_cPopup"].asInt(), 17) << "the result popup";
+    player.press("popupbg_1.webp", 17);  // next: back to the selection
+    player.cmd("wait 1.5");
+    ASSERT_EQ(player.tree()["scene"].asString(), "SelectLayer");
+    g = player.json("globals");
+    EXPECT_EQ(hexByte(g["ex_cStarInfo"], 1048), 1);
+    EXPECT_EQ(g["ex_nStar"].asInt(), 1);
+    player.cmd("tap 610 989");
+    player.cmd("wait 0.2");
+    tree = player.tree();
+    EXPECT_EQ(Player::countShownEnding(tree, "/thum_3.png"), 1);
+    EXPECT_EQ(Player::countShown(tree, "select/selectstar_1.webp"), 1);
+    player.cmd("shot select_e2e_photo_back");
     EXPECT_EQ(player.finish(), 0) << readFile(dir.path() / "stderr.txt");
 }

@@ -11,6 +11,7 @@
 #include "bridge/HostPort.h"
 #include "engine/input/Touch.h"
 #include "engine/render/ImageDecoder.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Menu.h"
@@ -20,14 +21,37 @@
 #include "widgets/UIXPageView.h"
 
 #include <chrono>
+#include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+// The sources of a row's sprites (its own children and the piece buttons' children).
+inline std::multiset<std::string> rowSources(const engine::Node* row) {
+    std::multiset<std::string> sources;
+    auto sourceOf = [](const engine::Node* n) {
+        auto* s = dynamic_cast<const engine::Sprite*>(n);
+        const std::string file = s && s->texture() ? s->texture()->sourceFile() : std::string(n->typeName());
+        // The separator is a cut of the shared popup sheet, which is loaded by its full path.
+        return file.ends_with("/gfx/popup.webp") ? std::string("gfx/popup.webp") : file;
+    };
+    for (const engine::Node* child : row->children()) {
+        sources.insert(sourceOf(child));
+        for (const engine::Node* inner : child->children()) sources.insert(sourceOf(inner));
+    }
+    return sources;
+}
+
+inline engine::Widget* rowOf(const SelectLayer* layer, int tab, int row) {
+    return layer->listViews[static_cast<size_t>(tab)]->getItem(row);
+}
+
 class SelectHostPort : public HostPort {
 public:
-    bool callStaticVoid(const char*, const char* method, const char*, const std::vector<HostArg>&) override {
+    bool callStaticVoid(const char*, const char* method, const char*, const std::vector<HostArg>& a) override {
         calls.push_back(method);
+        lastArgs[method] = a;
         return true;
     }
     std::optional<std::string> callStaticText(const char*, const char*, const char*) override { return std::nullopt; }
@@ -37,6 +61,7 @@ public:
         return n;
     }
     std::vector<std::string> calls;
+    std::map<std::string, std::vector<HostArg>> lastArgs;  // of the latest call of each method
 };
 
 class SelectSceneTest : public GameSceneTest {

@@ -207,6 +207,8 @@ TEST(OnlineRaceEndToEnd, FromTheTitlesOnlineButtonAPlayerWaitsRacesTheBotAndWins
     a.cmd("tap 360 400");  // the online button: the wait with its bar
     a.cmd("frames 2");
     EXPECT_EQ(a.json("tree")["scene"].asString(), "TitleLayer");
+    EXPECT_TRUE(contains(a.texts(), langText(12)));
+    EXPECT_TRUE(a.showing("common/loading_1.webp"));
     a.cmd("wait 3");
     const Json::Value g = a.json("globals");
     ASSERT_EQ(a.json("tree")["scene"].asString(), "GameLayer");

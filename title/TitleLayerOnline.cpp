@@ -111,7 +111,10 @@ void TitleLayer::title_message() {
             if (!waitLabel->isVisible()) {
                 connectTicks = 0;
                 doBannerAdOff();
-                std::memset(ex_szPlayer2Flag, 0, sizeof ex_szPlayer2Flag);
+                // The host stores the opponent's country just before it queues the match, so a
+                // message behind this one may be that match: its country stays. With nothing
+                // queued, the country is the last match's and goes.
+                if (getMessageCount() == 0) std::memset(ex_szPlayer2Flag, 0, sizeof ex_szPlayer2Flag);
                 multiplay_wait();
             }
             break;

@@ -2,7 +2,10 @@
 
 #include "TitleFixture.h"
 
+#include "bridge/HostSetters.h"
 #include "bridge/MessageQueue.h"
+
+#include <cstring>
 
 namespace {
 
@@ -211,4 +214,28 @@ TEST_F(TitleTest, AWaitStartedFromThePanelThatFailsAtOnceLeavesTheClosedPanelUnt
     EXPECT_FALSE(t->touchListener->isEnabled()) << "the closed panel must not take the title's touches";
     EXPECT_FALSE(t->slideMenu->isEnabled());
     EXPECT_FALSE(t->dimLayer->isVisible());
+}
+
+TEST_F(TitleTest, AMatchSetUpByTheHostDropsAStaleOpponentCountryButKeepsTheFoundOne) {
+    struct Case {
+        const char* name;
+        bool found;  // the host found the opponent before the title took the set-up message
+    };
+    for (const Case& c : {Case{"nobody found yet", false}, Case{"found at once", true}}) {
+        SCOPED_TRACE(c.name);
+        std::strcpy(ex_szPlayer2Flag, "DE");  // the last match's opponent
+        TitleLayer* t = enter();
+        ASSERT_NE(t, nullptr);
+        stopTimer(t);
+        queue(119);
+        if (c.found) setMultiPlayOppInfo("KR", 150);
+        t->cb_TitleTimer(0.1f);
+        ASSERT_TRUE(t->waitLabel->isVisible());
+        EXPECT_STREQ(ex_szPlayer2Flag, c.found ? "KR" : "");
+        if (!c.found) continue;
+        t->cb_TitleTimer(0.1f);
+        EXPECT_EQ(layerOf(engine::SceneManager::instance().pendingScene()), "GameLayer");
+        EXPECT_STREQ(ex_szPlayer2Flag, "KR");
+        EXPECT_EQ(ex_nSelectIdx, 150);
+    }
 }

@@ -81,6 +81,9 @@ void TitleLayer::title_message() {
             ex_cSpin = 0;
             ex_cGrid = 0;
             ex_cPicType = static_cast<signed char>(std::rand() % 3);
+            // A match found while the exit question is open must not carry its advertisement over
+            // the puzzle.
+            if (ex_cPopup == kExitPopup) doMiddleAdOff();
             pre_replaceScene(true);
             engine::SceneManager::instance().replaceScene(GameLayer::scene());
             break;

@@ -239,3 +239,21 @@ TEST_F(TitleTest, AMatchSetUpByTheHostDropsAStaleOpponentCountryButKeepsTheFound
         EXPECT_EQ(ex_nSelectIdx, 150);
     }
 }
+
+TEST_F(TitleTest, AMatchFoundWhileTheExitQuestionIsOpenTakesItsAdvertisementAway) {
+    TitleLayer* t = enter();
+    ASSERT_NE(t, nullptr);
+    // Started from the panel, the wait leaves the menu usable once the panel has closed.
+    pad(t);
+    press(t->slideMenu.get(), TitleLayer::kSlideMultiButton);
+    frames(40);
+    ASSERT_TRUE(t->waitLabel->isVisible());
+    back();
+    ASSERT_EQ(ex_cPopup, TitleLayer::kExitPopup);
+    ASSERT_EQ(count("doMiddleAdOn"), 1u);
+    stopTimer(t);
+    queue(99);
+    t->cb_TitleTimer(0.1f);
+    EXPECT_EQ(layerOf(engine::SceneManager::instance().pendingScene()), "GameLayer");
+    EXPECT_EQ(count("doMiddleAdOff"), 1u);
+}

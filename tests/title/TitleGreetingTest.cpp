@@ -264,3 +264,18 @@ TEST_F(TitleTest, NinthDayRubiesShowOnTheTitleWhenTheCalendarIsLeftDuringTheFade
         ex_nRuby = rubies;
     }
 }
+
+TEST_F(TitleTest, RewardAnnouncedOverTheExitQuestionTakesItsAdvertisementAway) {
+    TitleLayer* t = enter();
+    ASSERT_NE(t, nullptr);
+    back();
+    ASSERT_EQ(ex_cPopup, TitleLayer::kExitPopup);
+    ex_nRewardRuby = 10;
+    frames(7);
+    EXPECT_EQ(ex_cPopup, TitleLayer::kRewardPopup);
+    EXPECT_EQ(messageLabel(t)->string(), "Reward: 10");
+    EXPECT_EQ(count("doMiddleAdOff"), 1u);
+    press(t->commonPopup.get(), TitleLayer::kOkButton);
+    EXPECT_FALSE(t->commonPopup->isVisible());
+    EXPECT_EQ(count("doMiddleAdOff"), 1u);
+}

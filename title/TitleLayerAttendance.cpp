@@ -182,4 +182,6 @@ void TitleLayer::cb_TitleAttendPopupBtn_touched(engine::Ref* sender) {
         if (engine::Node* blinking = sharedPopup->getChildByTag(ex_cInfo[kInfoAttendDay])) blinking->stopAllActions();
     sharedPopup->removeAllChildren();
     load_challengePopup();
+    // Closed during the ninth day's fade-in, the calendar never showed its rubies.
+    viewRubyView(rubyDigits);
 }

@@ -86,6 +86,8 @@ void TitleLayer::cb_TitleTimer(float /*dt*/) {
 }
 
 void TitleLayer::viewRubyReward() {
+    // The reward takes the place of an open exit question, whose advertisement goes with it.
+    if (ex_cPopup == kExitPopup) doMiddleAdOff();
     popup_visible(commonPopup.get(), kRewardPopup);
     commonPopup->setPosition(centre());
     const engine::Size size = commonPopup->contentSize();

@@ -81,6 +81,9 @@ void TitleLayer::title_message() {
             ex_cSpin = 0;
             ex_cGrid = 0;
             ex_cPicType = static_cast<signed char>(std::rand() % 3);
+            // A match found while the exit question is open must not carry its advertisement over
+            // the puzzle.
+            if (ex_cPopup == kExitPopup) doMiddleAdOff();
             pre_replaceScene(true);
             engine::SceneManager::instance().replaceScene(GameLayer::scene());
             break;
@@ -111,7 +114,10 @@ void TitleLayer::title_message() {
             if (!waitLabel->isVisible()) {
                 connectTicks = 0;
                 doBannerAdOff();
-                std::memset(ex_szPlayer2Flag, 0, sizeof ex_szPlayer2Flag);
+                // The host stores the opponent's country just before it queues the match, so a
+                // message behind this one may be that match: its country stays. With nothing
+                // queued, the country is the last match's and goes.
+                if (getMessageCount() == 0) std::memset(ex_szPlayer2Flag, 0, sizeof ex_szPlayer2Flag);
                 multiplay_wait();
             }
             break;

@@ -112,6 +112,10 @@ void TitleLayer::cb_slidemove_done() {
         dimLayer->setVisible(false);
         mainMenu->setEnabled(true);
         slidePanel->setPosition(panelParked());
+        // A wait that ended while the panel was closing handed the panel its touches back; the
+        // closed panel takes none.
+        slideMenu->setEnabled(false);
+        touchListener->setEnabled(false);
     } else {
         reorderChild(padMenu.get(), kPadOpenZ);
         slideMenu->setEnabled(true);
@@ -186,6 +190,8 @@ void TitleLayer::onKeyReleased(engine::KeyCode key, engine::Event* /*event*/) {
             } else {
                 sharedPopup->removeAllChildren();
                 load_challengePopup();
+                // Left during the ninth day's fade-in, the calendar never showed its rubies.
+                viewRubyView(rubyDigits);
             }
             break;
         case TitleBack::ConsentToSetup: {

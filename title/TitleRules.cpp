@@ -4,8 +4,6 @@
 
 #include <cstring>
 
-#include <cstring>
-
 const char* titleArtFile(int language) {
     switch (language) {
         case 0:

@@ -207,6 +207,8 @@ TEST(OnlineRaceEndToEnd, FromTheTitlesOnlineButtonAPlayerWaitsRacesTheBotAndWins
     a.cmd("tap 360 400");  // the online button: the wait with its bar
     a.cmd("frames 2");
     EXPECT_EQ(a.json("tree")["scene"].asString(), "TitleLayer");
+    EXPECT_TRUE(contains(a.texts(), langText(12)));
+    EXPECT_TRUE(a.showing("common/loading_1.webp"));
     a.cmd("wait 3");
     const Json::Value g = a.json("globals");
     ASSERT_EQ(a.json("tree")["scene"].asString(), "GameLayer");
@@ -224,6 +226,29 @@ TEST(OnlineRaceEndToEnd, FromTheTitlesOnlineButtonAPlayerWaitsRacesTheBotAndWins
     a.cmd("wait 1.5");
     EXPECT_EQ(a.global("ex_cPopup"), 17);
     EXPECT_TRUE(a.showing("popup/popup2/win.webp"));
+    EXPECT_EQ(a.session.finish(), 0);
+}
+
+TEST(OnlineRaceEndToEnd, PlayingWithAFriendWhoIsAlreadyWaitingMeetsThemWithTheirCountry) {
+    onlinetest::TestBroker broker;
+    ASSERT_TRUE(broker.ok());
+    onlinetest::ChildProcess maker = broker.startMatchMaker();
+    onlinetest::ChildProcess bot = broker.startBot(30, "friends");
+    TempDir dir("race-friend");
+    Racer a(dir.path(),
+            "--real-time --online " + broker.address() + " --room friends --country US --now 2026-03-05T10:00:00");
+    ASSERT_TRUE(a.session.running());
+    a.cmd("wait 1.1");
+    a.cmd("back");        // the first start's calendar
+    a.cmd("tap 660 58");  // the slide panel
+    a.cmd("wait 0.6");
+    a.tapButton(19);  // sign in first, so that the friend is found at once
+    for (int i = 0; i < 30 && a.global("ex_cLogin") != 1; ++i) a.cmd("wait 0.1");
+    ASSERT_EQ(a.global("ex_cLogin"), 1);
+    a.tapButton(17);  // play with friends
+    a.cmd("wait 2");
+    ASSERT_EQ(a.json("tree")["scene"].asString(), "GameLayer");
+    EXPECT_EQ(a.json("globals")["ex_szPlayer2Flag"].asString(), "BOT");
     EXPECT_EQ(a.session.finish(), 0);
 }
 

@@ -194,9 +194,10 @@ ChildProcess TestBroker::startMatchMaker() {
     return maker;
 }
 
-ChildProcess TestBroker::startBot(double pace) {
-    return ChildProcess(TILVANOR_BOT_BIN, {"--online", address(), "--pace", std::to_string(pace)},
-                        (m_dir / "bot.txt").string());
+ChildProcess TestBroker::startBot(double pace, const std::string& room) {
+    std::vector<std::string> args = {"--online", address(), "--pace", std::to_string(pace)};
+    if (!room.empty()) args.insert(args.end(), {"--room", room});
+    return ChildProcess(TILVANOR_BOT_BIN, args, (m_dir / "bot.txt").string());
 }
 
 }  // namespace onlinetest

@@ -42,7 +42,8 @@ public:
     std::string passwordFile() const { return (m_dir / "match.password").string(); }
     // Starts a match maker against this broker and waits until it reads the lobby.
     ChildProcess startMatchMaker();
-    ChildProcess startBot(double pace);
+    // Starts a bot placing a piece every `pace` seconds, in the lobby's room `room` when one is given.
+    ChildProcess startBot(double pace, const std::string& room = "");
     void stop() { m_broker.stop(); }
 
 private:

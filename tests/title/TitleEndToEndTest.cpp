@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -149,14 +150,25 @@ TEST(TitleEndToEnd, AttendanceStampsNineLaunchDaysAndRewardsTheNinth) {
 }
 
 TEST(TitleEndToEnd, SigninRequestOnTheTenthLaunchAndNeverAgain) {
-    testsupport::TempDir dir("title_e2e_signin");
-    for (int launch = 1; launch <= 11; ++launch) {
-        SCOPED_TRACE(launch);
-        const auto run = testsupport::runDriver(dir.path(), day(5), {"wait 1.2", "globals"});
-        ASSERT_EQ(run.replies.size(), 2u);
-        const Json::Value g = parseJson(run.replies[1]);
-        EXPECT_EQ(g["ex_cPopup"].asInt(), launch == 10 ? 20 : 0);
-        EXPECT_EQ(infoByte(g, 11), launch >= 10 ? 100 : launch);
+    struct Case {
+        const char* name;
+        int newDayAt;  // the launch that begins a new attendance day (its calendar takes the entry)
+        int askedAt;   // the launch that asks
+    };
+    for (const Case& c : {Case{"all on one day", 0, 10}, Case{"the tenth launch is a new day", 10, 11}}) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir("title_e2e_signin");
+        for (int launch = 1; launch <= c.askedAt + 1; ++launch) {
+            SCOPED_TRACE(launch);
+            const auto run = testsupport::runDriver(dir.path(), day(c.newDayAt && launch >= c.newDayAt ? 6 : 5),
+                                                    {"wait 1.2", "globals"});
+            ASSERT_EQ(run.replies.size(), 2u);
+            const Json::Value g = parseJson(run.replies[1]);
+            EXPECT_EQ(g["ex_cPopup"].asInt(), launch == c.askedAt ? 20 : 0);
+            EXPECT_EQ(g["ex_cAttendance"].asInt(), 0);
+            EXPECT_EQ(infoByte(g, 3), c.newDayAt && launch >= c.newDayAt ? 2 : 1);
+            EXPECT_EQ(infoByte(g, 11), launch >= c.askedAt ? 100 : std::min(launch, 10));
+        }
     }
 }
 

@@ -229,3 +229,53 @@ TEST_F(TitleTest, EffectsStopAfterThreeMinutes) {
     frames(60 * 10);  // the last ones finish and remove themselves
     EXPECT_EQ(particles(), 0);
 }
+
+namespace {
+
+// The number the six ruby digits show.
+int shownRubies(const TitleLayer* t) {
+    int shown = 0;
+    for (const TitleLayer::SpritePtr& digit : t->rubyDigits)
+        if (digit->isVisible())
+            shown = shown * 10 + static_cast<int>((digit->textureRect().origin.x - t->digitRectX) / 16);
+    return shown;
+}
+
+}  // namespace
+
+TEST_F(TitleTest, NinthDayRubiesShowOnTheTitleWhenTheCalendarIsLeftDuringTheFadeIn) {
+    for (const bool okButton : {false, true}) {
+        SCOPED_TRACE(okButton ? "OK button" : "back key");
+        ex_cAttendance = 1;
+        ex_cInfo[kInfoAttendDay] = 9;
+        const int rubies = ex_nRuby;
+        TitleLayer* t = enter();
+        ASSERT_NE(t, nullptr);
+        ASSERT_EQ(t->attendReward, 1);
+        EXPECT_EQ(shownRubies(t), rubies) << "the reward is shown only once the stamp is in";
+        frames(6);
+        if (okButton)
+            press(t->sharedPopup.get(), TitleLayer::kOkButton);
+        else
+            back();
+        ASSERT_FALSE(t->sharedPopup->isVisible());
+        frames(60);
+        EXPECT_EQ(shownRubies(t), rubies + 10);
+        ex_nRuby = rubies;
+    }
+}
+
+TEST_F(TitleTest, RewardAnnouncedOverTheExitQuestionTakesItsAdvertisementAway) {
+    TitleLayer* t = enter();
+    ASSERT_NE(t, nullptr);
+    back();
+    ASSERT_EQ(ex_cPopup, TitleLayer::kExitPopup);
+    ex_nRewardRuby = 10;
+    frames(7);
+    EXPECT_EQ(ex_cPopup, TitleLayer::kRewardPopup);
+    EXPECT_EQ(messageLabel(t)->string(), "Reward: 10");
+    EXPECT_EQ(count("doMiddleAdOff"), 1u);
+    press(t->commonPopup.get(), TitleLayer::kOkButton);
+    EXPECT_FALSE(t->commonPopup->isVisible());
+    EXPECT_EQ(count("doMiddleAdOff"), 1u);
+}

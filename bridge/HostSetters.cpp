@@ -1,6 +1,7 @@
 #include "bridge/HostSetters.h"
 
 #include "app/GameGlobals.h"
+#include "app/RubyCount.h"
 #include "app/SaveFiles.h"
 #include "bridge/MessageQueue.h"
 #include "engine/core/EngineThread.h"
@@ -77,7 +78,7 @@ void setRewardRuby(int rubies) {
     applyOnEngineThread([rubies] {
         ex_nRewardRuby = rubies;
         if (rubies > 0) {
-            ex_nRuby += rubies;
+            ex_nRuby = addRubies(ex_nRuby, rubies);
             rubyhintWrite();
         }
     });

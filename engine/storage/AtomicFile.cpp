@@ -20,6 +20,7 @@ namespace {
 
 std::atomic<AtomicFile::Fault> g_fault{AtomicFile::Fault::None};
 std::atomic<unsigned> g_tempCounter{0};
+std::atomic<AtomicFile::WriteObserver> g_observer{nullptr};
 
 std::string errnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
 
@@ -93,6 +94,10 @@ std::string parentDirectory(const std::string& path) {
 
 void AtomicFile::setFaultInjection(Fault fault) { g_fault.store(fault); }
 
+void AtomicFile::setWriteObserver(WriteObserver observer) {
+    g_observer.store(observer);
+}
+
 bool AtomicFile::write(const std::string& path, const void* data, size_t size) {
     if (path.empty() || path.back() == '/' || path.find('\0') != std::string::npos) {
         logLine("cannot write a file named \"" + path + "\"");
@@ -102,6 +107,9 @@ bool AtomicFile::write(const std::string& path, const void* data, size_t size) {
         logLine("cannot write " + path + ": no data given");
         return false;
     }
+
+    const WriteObserver observer = g_observer.load();
+    if (observer) observer(path, data, size, false);
 
     // The temporary lives beside the target so that the rename stays within one filesystem and is
     // atomic. Its name is unique per process and call, so two writers never share one; whatever a
@@ -163,6 +171,7 @@ bool AtomicFile::write(const std::string& path, const void* data, size_t size) {
     }
     if (dfd >= 0) ::close(dfd);
     succeeded(path);
+    if (observer) observer(path, data, size, true);
     return true;
 }
 

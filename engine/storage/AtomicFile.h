@@ -23,6 +23,12 @@ public:
         NoSpace,
     };
 
+    // Told about every write of this process: once with the bytes before anything is written
+    // (`done` false) and once after the rename made them the file (`done` true). The crash-safety
+    // harness uses it to know which versions a killed write may have left.
+    using WriteObserver = void (*)(const std::string& path, const void* data, size_t size, bool done);
+    static void setWriteObserver(WriteObserver observer);
+
     // Arms a fault for the next write in this process; it fires once and disarms itself (except
     // NoSpace, see above).
     static void setFaultInjection(Fault fault);

@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
 # Builds with a sanitizer and runs every test under it: `scripts/sanitize.sh address` (address
-# and undefined behaviour) or `scripts/sanitize.sh thread`.
+# and undefined behaviour, GCC) or `scripts/sanitize.sh thread` (clang). The sanitizer trees
+# (build-address/, build-thread/) leave out the benchmarks and reuse the assets the normal build
+# in build/ generated, which is built first when it is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 KIND=${1:-address}
-BUILD_DIR=build-$KIND BUILD_TYPE=Debug scripts/build.sh -DTV_SANITIZE="$KIND"
+if [ ! -f build/assets/.stamp ] || [ ! -f build/generated/PieceHomeTable.cpp ]; then scripts/build.sh; fi
+if [ "$KIND" = thread ]; then
+  # One of the two trees is built by clang, so both compilers' instrumentation checks the code.
+  export CC=clang CXX=clang++
+fi
+# -O1 keeps the instrumented tests quick without losing line numbers or assertions.
+BUILD_DIR=build-$KIND BUILD_TYPE=Debug scripts/build.sh -DTV_SANITIZE="$KIND" -DTV_BENCH=OFF \
+  -DTV_REUSE_ASSETS="$PWD/build" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g"
 cd "build-$KIND"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export LSAN_OPTIONS="suppressions=$PWD/../cmake/lsan.supp"

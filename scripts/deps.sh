@@ -17,6 +17,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # the host bridge's JNI test
   openjdk-17-jdk-headless
+  # the second compiler: the thread-sanitizer tree and the fuzz targets (libFuzzer runtime)
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -48,11 +48,9 @@ for t in $TARGETS; do
 done
 wait
 
+# Executions: libFuzzer's fork mode prints the running total as "#N: cov: ..." lines.
 for t in $TARGETS; do
-  execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' build-fuzz/logs/"$t".log | awk '{s += $2} END {print s + 0}')
-  if [ "$execs" = 0 ]; then
-    execs=$(grep -o '#[0-9]*' build-fuzz/logs/"$t".log | tail -1 | tr -d '#')
-  fi
+  execs=$( (grep -oE '^#[0-9]+' build-fuzz/logs/"$t".log || true) | tail -1 | tr -d '#')
   findings=$(find build-fuzz/findings/"$t" -type f | wc -l)
   echo "$t: ${execs:-0} executions, $findings findings"
 done

@@ -32,7 +32,11 @@ run_one() {
   local t=$1
   mkdir -p build-fuzz/corpus/"$t" build-fuzz/findings/"$t"
   # -fork keeps fuzzing past a finding, so one run reports every distinct fault it meets.
-  build-fuzz/fuzz/"$t" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -fork=1 \
+  # CPU seconds of the run go to NAME.cpu when /usr/bin/time is there; the fuzzers share the
+  # machine, so the wall time alone does not say how long each one fuzzed.
+  local timer=()
+  if [ -x /usr/bin/time ]; then timer=(/usr/bin/time -f "%U %S" -o build-fuzz/logs/"$t".cpu); fi
+  "${timer[@]}" build-fuzz/fuzz/"$t" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -fork=1 \
     -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -print_final_stats=1 \
     -artifact_prefix=build-fuzz/findings/"$t"/ build-fuzz/corpus/"$t" fuzz/corpus/"$t" \
     > build-fuzz/logs/"$t".log 2>&1 || true
@@ -52,5 +56,7 @@ wait
 for t in $TARGETS; do
   execs=$( (grep -oE '^#[0-9]+' build-fuzz/logs/"$t".log || true) | tail -1 | tr -d '#')
   findings=$(find build-fuzz/findings/"$t" -type f | wc -l)
-  echo "$t: ${execs:-0} executions, $findings findings"
+  cpu=""
+  if [ -f build-fuzz/logs/"$t".cpu ]; then cpu=$(awk '{printf ", %.0f CPU seconds", $1 + $2}' build-fuzz/logs/"$t".cpu); fi
+  echo "$t: ${execs:-0} executions, $findings findings$cpu"
 done

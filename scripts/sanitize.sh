@@ -16,6 +16,10 @@ BUILD_DIR=build-$KIND BUILD_TYPE=Debug scripts/build.sh -DTV_SANITIZE="$KIND" -D
   -DTV_REUSE_ASSETS="$PWD/build" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g"
 cd "build-$KIND"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# The runner's headless frames are drawn only for screenshots here: software drawing is most of an
+# end-to-end test's time and many times slower instrumented, while the renderer's own tests still
+# run under the sanitizer. The normal tree draws every frame.
+export TILVANOR_HEADLESS_DRAW=shots
 export LSAN_OPTIONS="suppressions=$PWD/../cmake/lsan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="second_deadlock_stack=1:suppressions=$PWD/../cmake/tsan.supp"

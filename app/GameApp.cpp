@@ -4,12 +4,15 @@
 #include "app/LogoLayer.h"
 #include "app/SaveFiles.h"
 #include "app/Sound.h"
+#include "app/StarTotal.h"
 #include "consent/AgreeLayer.h"
 #include "consent/GdprLayer.h"
 #include "consent/GdprManager.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/EngineThread.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "game/GameLayer.h"
 #include "more/MoreManager.h"
 
 namespace {
@@ -36,11 +39,19 @@ bool GameApp::applicationDidFinishLaunching() {
     sm.setAnimationInterval(kFrameInterval);
     sm.setDesignResolution(kDesignSize, engine::ResolutionPolicy::ExactFit);
 
-    engine::SpriteFrameCache::instance().addSpriteFramesWithFile("gfx/popup.plist");
-    engine::SpriteFrameCache::instance().addSpriteFramesWithFile("gfx/num.plist");
+    // The logo shows one image of its own; the two sheets decode on the texture cache's worker
+    // during its second and are in place before the first scene that uses them.
+    engine::SpriteFrameCache::instance().addSpriteFramesWithFileAsync("gfx/popup.plist");
+    engine::SpriteFrameCache::instance().addSpriteFramesWithFileAsync("gfx/num.plist");
     preloadAllEffect();
 
     loadSaveFiles();
+    // The host may have handed over its language, country and version (and perhaps a reward)
+    // from its own thread before this launch. They take effect now, before the consent check
+    // and the first scene read them; after the loads, so that a reward adds to the stored rubies.
+    engine::drainEngineThreadQueue();
+    // The total is not saved: it follows from the star table, as the selection scene counts it.
+    ex_nStar = starTotal(ex_cStarInfo);
 
     GdprManager::getInstance()->checkGdprOn();
     sm.runWithScene(firstScene());
@@ -60,6 +71,8 @@ engine::Scene* GameApp::consentOrLogoScene() {
 
 void GameApp::applicationDidEnterBackground() {
     ex_bCall = 1;
+    // The system may end the app while it is away: a puzzle in progress is written first.
+    GameLayer::resume_save_running();
     engine::SceneManager::instance().stopAnimation();
     engine::Audio::instance().pauseBackgroundMusic();
 }

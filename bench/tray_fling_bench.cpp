@@ -14,10 +14,11 @@
 #include "engine/storage/Files.h"
 #include "game/GameLayer.h"
 
+#include "BenchRatios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -96,16 +97,6 @@ void BM_FlungTrayUpdateAndDraw(benchmark::State& state) {
     flungFrames(state, true);
 }
 
-// Console output as usual, plus the real time of every run kept for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
@@ -114,17 +105,9 @@ BENCHMARK(BM_FlungTrayUpdateAndDraw)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const bool medians = reporter.times.count("BM_EmptyFrame_median") > 0;
-    const std::string suffix = medians ? "_median" : "";
-    const auto floor = reporter.times.find("BM_EmptyFrame" + suffix);
-    if (floor != reporter.times.end() && floor->second > 0) {
-        for (const char* name : {"BM_FlungTrayUpdate", "BM_FlungTrayUpdateAndDraw"}) {
-            const auto t = reporter.times.find(name + suffix);
-            if (t != reporter.times.end()) std::printf("%s / empty frame = %.2f\n", name, t->second / floor->second);
-        }
-    }
+    benchsupport::RatioReporter reporter;
+    reporter.run();
+    reporter.printRatios({"BM_FlungTrayUpdate", "BM_FlungTrayUpdateAndDraw"}, "BM_EmptyFrame", "empty frame");
     benchmark::Shutdown();
     return 0;
 }

@@ -6,8 +6,11 @@
 #include "bridge/MessageQueue.h"
 #include "engine/core/EngineThread.h"
 #include "engine/core/Log.h"
+#include "engine/render/TextureCache.h"
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,12 +40,32 @@ void copyText(char (&buffer)[N], const std::string& text) {
     std::memcpy(buffer, text.data(), text.size());
 }
 
-void writePhoto(const char* prefix, int slot, const std::vector<char>& bytes) {
+std::string photoPath(const char* prefix, int slot) {
     // A delivery before the launch took the directory still lands where the game looks.
     if (g_strWritePath.empty()) setWritePath();
-    const std::string path = std::string(getWritePath()) + prefix + std::to_string(slot + 1) + ".png";
-    if (!file_write(path.c_str(), bytes.data(), static_cast<int>(bytes.size())))
-        engine::logLine("cannot write the imported photo " + path);
+    return std::string(getWritePath()) + prefix + std::to_string(slot + 1) + ".png";
+}
+
+// Replaces the file whole (a crash leaves the old file or the new one, never a torn one).
+bool writePhoto(const char* prefix, int slot, const std::vector<char>& bytes) {
+    const std::string path = photoPath(prefix, slot);
+    if (file_write(path.c_str(), bytes.data(), static_cast<int>(bytes.size()))) {
+        // The file now holds another photo: a texture cached from its old pixels must not be
+        // shown again (the preview and the result would keep the old photo).
+        engine::TextureCache::instance().removeTextureForKey(path);
+        return true;
+    }
+    engine::logLine("cannot write the imported photo " + path);
+    return false;
+}
+
+// A picture the selection scene can open: a regular, non-empty file that reads.
+bool pictureReadable(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(path, ec) == 0 || ec) return false;
+    std::ifstream in(path, std::ios::binary);
+    char first = 0;
+    return static_cast<bool>(in.read(&first, 1));
 }
 
 // Photo slot rows are 0..49; any other row would name a file the game never reads and reach
@@ -115,7 +138,20 @@ void setThumImage(int slot, const char* data, int length) {
     std::vector<char> bytes;
     if (data && length > 0) bytes.assign(data, data + length);
     applyOnEngineThread([slot, bytes = std::move(bytes)] {
-        if (!bytes.empty()) writePhoto("thum_", slot, bytes);
+        // The selection scene takes the import in once it sees ex_nImportIdx and needs both files
+        // then. A thumbnail without a readable picture is no photo: nothing is written, the slot
+        // stays empty and no import is left pending.
+        const std::string picture = photoPath("pic_", slot);
+        if (!pictureReadable(picture)) {
+            engine::logLine("thumbnail for slot row " + std::to_string(slot) + " dropped: its picture " + picture +
+                            " is missing or unreadable");
+            ex_nImportIdx = -1;
+            return;
+        }
+        if (!bytes.empty() && !writePhoto("thum_", slot, bytes)) {
+            ex_nImportIdx = -1;
+            return;
+        }
         ex_nImportIdx = static_cast<int16_t>(slot);
     });
 }

@@ -21,9 +21,12 @@ void setRewardRuby(int rubies);
 // ex_bChanged when either changed); a 1240-byte table goes to ex_cSavedStarInfo with
 // ex_cSaveFlag = 1 for the title to merge.
 void setSavedData(int rubies, int hints, const char* data, int length);
-// Writes the photo of slot row 0..49 as "pic_N.png" (N = slot + 1) in the writable directory.
+// Writes the photo of slot row 0..49 as "pic_N.png" (N = slot + 1) in the writable directory,
+// crash-safely: a reader finds the old file or the new one whole.
 void setPicImage(int slot, const char* data, int length);
-// Writes the thumbnail as "thum_N.png", then ex_nImportIdx = slot (the picture comes first).
+// Writes the thumbnail as "thum_N.png" (crash-safely), then ex_nImportIdx = slot: the picture
+// comes first. When the slot's picture file is missing or unreadable, or the thumbnail cannot
+// be written, nothing is written and ex_nImportIdx = -1 (no import pending).
 void setThumImage(int slot, const char* data, int length);
 // Appends a record of up to 4 bytes (missing bytes zero); a longer message is dropped.
 void setMultiPlayMessage(const char* data, int length);

@@ -6,6 +6,7 @@
 
 #include "bridge/HostEntryPoints.h"
 #include "bridge/HostPort.h"
+#include "bridge/MoreEntryPoints.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Utf8.h"
 
@@ -212,6 +213,15 @@ private:
     jbyte* m_elements = nullptr;
 };
 
+// A Java String argument as UTF-8, nothing for null. A text far beyond every limit of the entry
+// points is not even converted.
+HostText hostText(JNIEnv* env, jstring text) {
+    if (!text) return std::nullopt;
+    if (static_cast<size_t>(env->GetStringLength(text)) > hostentry::kMaxMoreUrl)
+        return std::string(hostentry::kMaxMoreUrl + 1, '?');
+    return utf8FromJava(env, text);
+}
+
 }  // namespace
 
 extern "C" {
@@ -300,6 +310,20 @@ JNIEXPORT void JNICALL Java_com_quorvel_tilvanor_TilvanorActivity_setSelectIdx(J
 
 JNIEXPORT void JNICALL Java_com_quorvel_tilvanor_TilvanorActivity_alarmExecute(JNIEnv*, jobject) {
     hostentry::alarmExecute();
+}
+
+// The host's cross-promotion class, "com/quorvel/util/MoreManager".
+
+JNIEXPORT void JNICALL Java_com_quorvel_util_MoreManager_NativeMoreSet(JNIEnv* env, jclass, jstring osKey,
+                                                                       jstring imgType, jstring country,
+                                                                       jstring ownAppId, jstring url, jint screen,
+                                                                       jint noAuto) {
+    hostentry::NativeMoreSet(hostText(env, osKey), hostText(env, imgType), hostText(env, country),
+                             hostText(env, ownAppId), hostText(env, url), screen, noAuto);
+}
+
+JNIEXPORT void JNICALL Java_com_quorvel_util_MoreManager_NativeInstallPackage(JNIEnv* env, jclass, jstring package) {
+    hostentry::NativeInstallPackage(hostText(env, package));
 }
 
 }  // extern "C"

@@ -2,31 +2,113 @@
 
 #include "app/LayerScene.h"
 #include "app/LogoLayer.h"
+#include "app/Sound.h"
+#include "bridge/HostCalls.h"
+#include "consent/GdprBoard.h"
 #include "consent/GdprManager.h"
 #include "engine/core/SceneManager.h"
-#include "engine/ui/Label.h"
-#include "engine/ui/Menu.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/ui/MenuItem.h"
 
-engine::Scene* GdprLayer::scene() { return createLayerScene<GdprLayer>(); }
+namespace {
+constexpr float kTimerInterval = 0.05f;
+constexpr float kExitDelay = 0.1f;
+// Degrees a tick: 60 degrees a second at 20 ticks.
+constexpr int kSpinStep = 3;
+}  // namespace
+
+engine::Scene* GdprLayer::scene() {
+    return createLayerScene<GdprLayer>();
+}
 
 bool GdprLayer::init() {
     if (!initWithColor({0, 0, 0, 255})) return false;
-    const engine::Size vs = engine::SceneManager::instance().visibleSize();
-    const engine::Vec2 o = engine::SceneManager::instance().visibleOrigin();
+    visibleSize = engine::SceneManager::instance().visibleSize();
+    visibleOrigin = engine::SceneManager::instance().visibleOrigin();
+    spinAngle = 0;
 
-    engine::Label* text = engine::Label::createWithSystemFont("Consent", "Arial", 40);
-    text->setPosition(o.x + vs.width / 2, o.y + vs.height / 2 + 120);
-    addChild(text, 1);
-
-    engine::MenuItem* agree =
-        engine::MenuItem::createWithImage("common/ok.webp", engine::MenuItem::kPressedGrey, [](engine::MenuItem*) {
-            GdprManager::getInstance()->consentApplies = true;
-            GdprManager::getInstance()->showConsentScreen = false;
-            engine::SceneManager::instance().replaceScene(LogoLayer::scene());
-        });
-    agree->setPosition(o.x + vs.width / 2, o.y + vs.height / 2 - 60);
-    agree->setTag(32);
-    addChild(engine::Menu::create({agree}), 2);
+    GdprManager* gdpr = GdprManager::getInstance();
+    if (gdpr->noCountry && gdpr->ipCheckPending) {
+        gdprSpinner = engine::Sprite::create("gdpr/loading.webp");
+        gdprSpinner->setPosition(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height / 2);
+        addChild(gdprSpinner.get(), 1);
+    }
+    schedule([this](float dt) { cb_GdprTimer(dt); }, kTimerInterval, "cb_GdprTimer");
     return true;
+}
+
+void GdprLayer::cb_GdprTimer(float /*dt*/) {
+    if (gdprSpinner) {
+        spinAngle = static_cast<int16_t>(spinAngle + kSpinStep);
+        gdprSpinner->setRotation(spinAngle);
+    }
+    GdprManager* gdpr = GdprManager::getInstance();
+    if (gdpr->ipCheckPending) return;
+
+    unschedule("cb_GdprTimer");
+    if (gdprSpinner) {
+        gdprSpinner->removeFromParent();
+        gdprSpinner = nullptr;
+    }
+    if (gdpr->showConsentScreen) {
+        show_board();
+        return;
+    }
+    leave_menu_and_keys();
+    engine::SceneManager::instance().replaceScene(LogoLayer::scene());
+}
+
+void GdprLayer::show_board() {
+    engine::Sprite* board = makeGdprBoard("gdpr/title_gdpr.webp", "gdpr/content_gdpr.webp");
+    board->setPosition(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height / 2);
+    addChild(board, 2);
+    gdprMenu = makeGdprBoardMenu({{kAgreeTag, "gdpr/bt_agree_a.webp", {338.5f, 120}},
+                                  {kLearnMoreTag, "gdpr/learnmore.webp", {562, 290}},
+                                  {kCloseTag, "gdpr/bt_close.webp", {610, 610}}},
+                                 [this](engine::MenuItem* sender) { cb_button_touched(sender); });
+    board->addChild(gdprMenu.get(), 2);
+
+    gdprKeyListener = engine::KeyListener::create();
+    gdprKeyListener->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
+        if (key == engine::KeyCode::Back) exit_application();
+    };
+    engine::EventDispatcher::instance().addListenerWithSceneGraphPriority(gdprKeyListener.get(), this);
+}
+
+void GdprLayer::cb_button_touched(engine::MenuItem* sender) {
+    switch (sender->tag()) {
+        case kAgreeTag:
+            GdprManager::getInstance()->setAgree();
+            leave_menu_and_keys();
+            engine::SceneManager::instance().replaceScene(LogoLayer::scene());
+            break;
+        case kLearnMoreTag:
+            playEffect("snd/button.ogg");
+            GdprManager::getInstance()->goDetailView();
+            break;
+        case kCloseTag:
+            exit_application();
+            break;
+        default:
+            break;
+    }
+}
+
+void GdprLayer::leave_menu_and_keys() {
+    if (gdprMenu) gdprMenu->setEnabled(false);
+    if (gdprKeyListener) {
+        engine::EventDispatcher::instance().removeEventListener(gdprKeyListener.get());
+        gdprKeyListener = nullptr;
+    }
+}
+
+void GdprLayer::exit_application() {
+    leave_menu_and_keys();
+    doExit();
+    releaseAllEffect();
+    scheduleOnce([this](float dt) { cb_ExitTimer(dt); }, kExitDelay, "cb_ExitTimer");
+}
+
+void GdprLayer::cb_ExitTimer(float /*dt*/) {
+    engine::SceneManager::instance().end();
 }

@@ -3,13 +3,19 @@
 #include "BuildInfo.h"
 #include "app/GameGlobals.h"
 #include "bridge/HostEntryPoints.h"
+#include "bridge/MoreEntryPoints.h"
 #include "desktop/DesktopHostPhotos.h"
+#include "desktop/online/OnlineProtocol.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/network/HttpUrl.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/RegularFile.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -54,13 +60,15 @@ std::string describe(const std::vector<HostArg>& args) {
 
 // What the host does with a method, by name and signature, as the host activity declares it.
 enum class Action {
-    Log,         // links, analytics, the online service, achievements: written to the log
+    Log,         // links, analytics, achievements: written to the log
     Reward,      // a rewarded advertisement
     Photo,       // the gallery or the camera
     Progress,    // a progress report: (rubies, hints, table) or (x, rubies, hints, table)
     Toast,       // a toast
     BannerOn, BannerOff, MiddleOn, MiddleOff, FullOn,
+    OpenUrl,     // a web page: shown as a toast, opened in the browser only with --open-links and a window
     Exit,
+    Online,      // the online game service (OnlineService), also logged
 };
 
 struct Method {
@@ -68,24 +76,27 @@ struct Method {
     const char* name;
     const char* signature;
     Action action;
+    // What a phone would do, shown as a toast; a text ending in a space is followed by the
+    // call's text argument (the package of a store page). Empty: no toast.
+    const char* shows = "";
 };
 
 constexpr const char* A = kHostActivityClass;
 const Method kMethods[] = {
-    {A, "doGameCall", "(Ljava/lang/String;)V", Action::Log},
-    {A, "doHomepageCall", "()V", Action::Log},
-    {A, "doFacebookQuorvel", "()V", Action::Log},
-    {A, "doYoutubeQuorvel", "()V", Action::Log},
-    {A, "doEtcLink", "()V", Action::Log},
-    {A, "doReward", "(Ljava/lang/String;)V", Action::Reward},
+    {A, "doGameCall", "(Ljava/lang/String;)V", Action::Log, "opens the store page of "},
+    {A, "doHomepageCall", "()V", Action::Log, "opens the maker's homepage"},
+    {A, "doFacebookQuorvel", "()V", Action::Log, "opens the maker's social page"},
+    {A, "doYoutubeQuorvel", "()V", Action::Log, "opens the maker's video channel"},
+    {A, "doEtcLink", "()V", Action::Log, "shares the game"},
+    {A, "doReward", "(Ljava/lang/String;)V", Action::Reward, "plays a rewarded advertisement"},
     {A, "doGalleryCall", "(I)V", Action::Photo},
     {A, "doCameraCall", "(I)V", Action::Photo},
-    {A, "doMultiPlayLogin", "()V", Action::Log},
-    {A, "doMultiPlayLogout", "()V", Action::Log},
-    {A, "doMultiQuickStart", "()V", Action::Log},
-    {A, "doMultiPlayStart", "()V", Action::Log},
-    {A, "doMultiPlayEnd", "()V", Action::Log},
-    {A, "doMultiMatchCnt", "(I)V", Action::Log},
+    {A, "doMultiPlayLogin", "()V", Action::Online, "signs in to the online game service"},
+    {A, "doMultiPlayLogout", "()V", Action::Online, "signs out of the online game service"},
+    {A, "doMultiQuickStart", "()V", Action::Online, "looks for an online opponent"},
+    {A, "doMultiPlayStart", "()V", Action::Online},
+    {A, "doMultiPlayEnd", "()V", Action::Online},
+    {A, "doMultiMatchCnt", "(I)V", Action::Online},
     {A, "doMultiPlayResult", "(II[B)V", Action::Progress},
     {A, "doSinglePlayResult", "(III[B)V", Action::Progress},
     {A, "doChallengePlayResult1", "(I)V", Action::Log},
@@ -93,11 +104,11 @@ const Method kMethods[] = {
     {A, "doInfoChange", "(II[B)V", Action::Progress},
     {A, "doAchievePicLoad", "()V", Action::Log},
     {A, "doAchieveUnlock", "()V", Action::Log},
-    {A, "doLeaderboards", "()V", Action::Log},
-    {A, "doAchievement", "()V", Action::Log},
-    {A, "doSelectPlayers", "()V", Action::Log},
-    {A, "doInvitationInbox", "()V", Action::Log},
-    {A, "doConnectTimeOut", "()V", Action::Log},
+    {A, "doLeaderboards", "()V", Action::Log, "leaderboards"},
+    {A, "doAchievement", "()V", Action::Log, "achievements"},
+    {A, "doSelectPlayers", "()V", Action::Online, "picks friends to invite"},
+    {A, "doInvitationInbox", "()V", Action::Online, "opens the invitation inbox"},
+    {A, "doConnectTimeOut", "()V", Action::Online},
     {A, "doToastMessage", "(Ljava/lang/String;)V", Action::Toast},
     {A, "doBannerAdOn", "()V", Action::BannerOn},
     {A, "doBannerAdOff", "()V", Action::BannerOff},
@@ -106,7 +117,7 @@ const Method kMethods[] = {
     {A, "doFullAdOn", "()V", Action::FullOn},
     {A, "doGooanalytics", "(Ljava/lang/String;)V", Action::Log},
     {A, "doExit", "()V", Action::Exit},
-    {kGdprClass, "gdpr_openUrl", "(Ljava/lang/String;)V", Action::Log},
+    {kGdprClass, "gdpr_openUrl", "(Ljava/lang/String;)V", Action::OpenUrl},
 };
 
 const Method* findMethod(const std::string& className, const std::string& name, const std::string& signature) {
@@ -115,11 +126,40 @@ const Method* findMethod(const std::string& className, const std::string& name, 
     return nullptr;
 }
 
-std::string cloudSavePath() { return engine::Files::instance().writablePath() + DesktopHost::kCloudSaveFile; }
+extern "C" char** environ;
+
+online::OnlineService::Sink onlineSink() {
+    online::OnlineService::Sink sink;
+    sink.message = [](int code, int value) {
+        MemoryBytes record(std::vector<char>{static_cast<char>(code), static_cast<char>(value)});
+        hostentry::setGooPlayMessage(record);
+    };
+    sink.opponent = [](const std::string& country, int picture) {
+        MemoryBytes c = MemoryBytes::text(country.c_str());
+        hostentry::setGooPlayOppInfo(c, picture);
+    };
+    sink.rematch = [](int picture) { hostentry::setSelectIdx(picture); };
+    return sink;
+}
+
+std::string onlineHost(const Options& o) {
+    std::string host;
+    int port = 0;
+    return online::parseAddress(o.online, host, port) ? host : "127.0.0.1";
+}
+
+int onlinePort(const Options& o) {
+    std::string host;
+    int port = 0;
+    return online::parseAddress(o.online, host, port) ? port : 1883;
+}
 
 }  // namespace
 
-DesktopHost::DesktopHost(const Options& options) : m_options(options) {
+DesktopHost::DesktopHost(const Options& options)
+    : m_options(options),
+      m_online(onlineHost(options), onlinePort(options), options.room.empty() ? "-" : options.room,
+               options.country.empty() ? "US" : options.country, onlineSink()) {
     if (!m_options.hostLog.empty()) {
         m_log.open(m_options.hostLog, std::ios::app);
         if (!m_log) engine::logLine("cannot open the host log " + m_options.hostLog);
@@ -137,10 +177,39 @@ void DesktopHost::start() {
     MemoryBytes l = MemoryBytes::text(language.c_str());
     MemoryBytes v = MemoryBytes::text(version.c_str());
     hostentry::setCountryLangVername(c, l, v);
+    // The installed games first: the catalogue's final check reads them.
+    for (const std::string& package : m_options.installed) hostentry::NativeInstallPackage(package);
+    if (!m_options.moreUrl.empty())
+        hostentry::NativeMoreSet(std::string("AOS_PACKAGE"), std::string("webp"), country, std::string(kOwnPackage),
+                                 m_options.moreUrl, m_options.moreLayout, 0);
+}
+
+void DesktopHost::openInBrowser(const std::string& url) {
+    // Only web pages, handed over as one argument: the address cannot become a command or a file.
+    if (const std::string problem = engine::httpUrlProblem(url); !problem.empty()) {
+        engine::logLine("desktop host: not opening " + problem);
+        return;
+    }
+    std::string program = "xdg-open";
+    std::string address = url;
+    char* argv[] = {program.data(), address.data(), nullptr};
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+        engine::logLine("desktop host: cannot start xdg-open for " + url);
+        return;
+    }
+    m_browserPids.push_back(pid);
 }
 
 void DesktopHost::pump() {
     const int64_t now = nowMs();
+    // Browser launchers end at once; collect them so that none lingers as a zombie.
+    for (size_t i = 0; i < m_browserPids.size();) {
+        if (::waitpid(m_browserPids[i], nullptr, WNOHANG) != 0)
+            m_browserPids.erase(m_browserPids.begin() + static_cast<long>(i));
+        else
+            ++i;
+    }
     if (!m_cloudHandedBack) {
         m_cloudHandedBack = true;
         handBackCloudSave();
@@ -155,6 +224,7 @@ void DesktopHost::pump() {
         }
     }
     collectPhotos(m_options.headless);
+    m_online.pump();
     m_overlay.expire(now);
 }
 
@@ -190,6 +260,11 @@ bool DesktopHost::dispatch(const std::string& className, const std::string& meth
         return false;
     }
     const int64_t now = nowMs();
+    if (m->shows[0] != 0) {
+        std::string text = m->shows;
+        if (text.back() == ' ' && !args.empty() && args[0].kind == HostArg::Kind::Text) text += args[0].utf8;
+        m_overlay.showToast(text, now + kToastMs);
+    }
     switch (m->action) {
     case Action::Log:
         engine::logLine("host " + method + describe(args));
@@ -216,11 +291,44 @@ bool DesktopHost::dispatch(const std::string& className, const std::string& meth
     case Action::MiddleOn: m_overlay.setMiddle(true); break;
     case Action::MiddleOff: m_overlay.setMiddle(false); break;
     case Action::FullOn: m_overlay.showFull(now + kFullAdMs); break;
+    case Action::OpenUrl:
+        engine::logLine("host " + method + describe(args));
+        m_overlay.showToast(args.at(0).utf8, now + kToastMs);
+        if (m_options.openLinks && !m_options.headless) openInBrowser(args.at(0).utf8);
+        break;
     case Action::Exit:
         engine::SceneManager::instance().end();
         break;
+    case Action::Online:
+        engine::logLine("host " + method + describe(args));
+        onlineCall(method, args);
+        break;
     }
     return true;
+}
+
+std::string DesktopHost::cloudSavePath() const {
+    if (!m_options.cloudSave.empty()) return m_options.cloudSave;
+    return engine::Files::instance().writablePath() + kCloudSaveFile;
+}
+
+void DesktopHost::onlineCall(const std::string& method, const std::vector<HostArg>& args) {
+    if (method == "doMultiPlayLogin")
+        m_online.login();
+    else if (method == "doMultiPlayLogout")
+        m_online.logout();
+    else if (method == "doMultiQuickStart")
+        m_online.quickStart();
+    else if (method == "doSelectPlayers" || method == "doInvitationInbox")
+        m_online.selectPlayers();
+    else if (method == "doConnectTimeOut")
+        m_online.connectTimeOut();
+    else if (method == "doMultiMatchCnt")
+        m_online.matchCount(args.at(0).number);
+    else if (method == "doMultiPlayStart")
+        m_online.playStart();
+    else if (method == "doMultiPlayEnd")
+        m_online.playEnd();
 }
 
 void DesktopHost::keepCloudSave(int32_t rubies, int32_t hints, const std::vector<uint8_t>& table) {

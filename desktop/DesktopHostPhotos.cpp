@@ -1,6 +1,7 @@
 #include "desktop/DesktopHostPhotos.h"
 
 #include "bridge/HostEntryPoints.h"
+#include "desktop/PhotoDecoder.h"
 #include "desktop/PhotoFit.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -14,8 +15,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 extern char** environ;
@@ -53,14 +52,16 @@ std::string findChooser() {
     return {};
 }
 
+const std::string kPhotoPatterns = "*.jpg *.JPG *.jpeg *.JPEG *.png *.PNG *.webp *.WEBP";
+
 // Runs the chooser and returns the file picked, or "" when the player cancels. The command line
 // is fixed; nothing from outside goes into it.
 std::string runChooser(const std::string& program, std::atomic<int>& pidOut) {
     const bool zenity = fs::path(program).filename() == "zenity";
     std::vector<std::string> args =
         zenity ? std::vector<std::string>{program, "--file-selection", "--title=Choose a photo",
-                                          "--file-filter=Images (PNG, WebP) | *.png *.PNG *.webp *.WEBP"}
-               : std::vector<std::string>{program, "--getopenfilename", ".", "*.png *.PNG *.webp *.WEBP"};
+                                          "--file-filter=Images (JPEG, PNG, WebP) | " + kPhotoPatterns}
+               : std::vector<std::string>{program, "--getopenfilename", ".", kPhotoPatterns};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -95,26 +96,38 @@ std::string runChooser(const std::string& program, std::atomic<int>& pidOut) {
 
 std::vector<char> pngBytes(const engine::Image& image, const std::string& path) {
     std::string failure;
-    const std::vector<uint8_t> png = engine::ImageDecoder::encodePng(image, failure);
+    const std::vector<uint8_t> png =
+        engine::ImageDecoder::encodePng(image, failure, engine::ImageDecoder::PngEffort::Fast);
     if (png.empty()) engine::logLine("cannot encode the photo " + path + ": " + failure);
     return std::vector<char>(png.begin(), png.end());
 }
 
 }  // namespace
 
-std::optional<PreparedPhoto> preparePhotoFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        engine::logLine("cannot read the photo " + path);
+std::optional<PreparedPhoto> preparePhotoFile(const std::string& path, std::string& failure) {
+    std::string why;
+    std::optional<engine::Image> picture;
+    {
+        // The file's bytes and the decoded photo live only in this block.
+        std::optional<std::vector<uint8_t>> bytes = PhotoDecoder::readFile(path, why);
+        std::optional<DecodedPhoto> photo;
+        if (bytes) photo = PhotoDecoder::decode(bytes->data(), bytes->size(), DesktopHost::kPictureSize, why);
+        if (photo) {
+            bytes.reset();
+            picture = fitCover(photo->image, DesktopHost::kPictureSize, DesktopHost::kPictureSize, photo->orientation);
+        }
+    }
+    if (!picture) {
+        failure = "Photo not imported: " + why + ".";
+        engine::logLine("photo " + path + " refused: " + why);
         return std::nullopt;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::optional<engine::Image> photo = engine::ImageDecoder::decode(bytes, path);
-    if (!photo || photo->empty()) return std::nullopt;
-    const engine::Image picture = fitCover(*photo, DesktopHost::kPictureSize, DesktopHost::kPictureSize);
-    const engine::Image thumbnail = fitCover(picture, DesktopHost::kThumbnailSize, DesktopHost::kThumbnailSize);
-    PreparedPhoto prepared{pngBytes(picture, path), pngBytes(thumbnail, path)};
-    if (prepared.picture.empty() || prepared.thumbnail.empty()) return std::nullopt;
+    const engine::Image thumbnail = fitCover(*picture, DesktopHost::kThumbnailSize, DesktopHost::kThumbnailSize);
+    PreparedPhoto prepared{pngBytes(*picture, path), pngBytes(thumbnail, path)};
+    if (prepared.picture.empty() || prepared.thumbnail.empty()) {
+        failure = "Photo not imported: it could not be converted.";
+        return std::nullopt;
+    }
     return prepared;
 }
 
@@ -178,7 +191,7 @@ void DesktopHost::requestPhoto(int slot, const char* source) {
     job->worker = std::thread([raw, slot, file, chooser] {
         const std::string path = file.empty() ? runChooser(chooser, raw->chooserPid) : file;
         std::optional<PreparedPhoto> photo;
-        if (!path.empty()) photo = preparePhotoFile(path);
+        if (!path.empty()) photo = preparePhotoFile(path, raw->failure);
         if (raw->waitForRelease() && photo) deliverPhoto(slot, *photo);
         raw->done = true;
     });
@@ -195,6 +208,8 @@ void DesktopHost::collectPhotos(bool waitForDue) {
         if (due) job.release(false);
         if (due || job.done) {
             job.worker.join();
+            // A refused photo changes nothing in the game; the player learns why.
+            if (!job.failure.empty()) m_overlay.showToast(job.failure, now + kToastMs);
             it = m_photoJobs.erase(it);
         } else {
             ++it;

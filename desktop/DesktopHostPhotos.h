@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct DesktopHost::PhotoJob {
     std::atomic<bool> done{false};
     std::atomic<int> chooserPid{-1};  // the file chooser this job started, while it runs
     int64_t dueMs = 0;
+    // Why the photo was refused, for the toast; written by the job's thread before `done`, read
+    // after it has been joined.
+    std::string failure;
 
     // Lets the thread deliver (or, cancelled, finish without delivering).
     void release(bool cancel);
@@ -42,9 +46,11 @@ struct PreparedPhoto {
     std::vector<char> picture;
     std::vector<char> thumbnail;
 };
-// Reads an image file and fits it to the picture and thumbnail sizes; nothing, with one log
-// line, when the file is no image.
-std::optional<PreparedPhoto> preparePhotoFile(const std::string& path);
+// Reads an image file (JPEG, PNG or WebP), turns it upright and fits it to the picture size,
+// then the picture to the thumbnail size. At most one decoded copy of the photo exists at a time
+// besides the two results, and it is gone before they are encoded. Nothing, with the sentence
+// to show the player in `failure`, when the file is refused.
+std::optional<PreparedPhoto> preparePhotoFile(const std::string& path, std::string& failure);
 // Hands the picture and then the thumbnail to the entry points.
 void deliverPhoto(int slot, PreparedPhoto& photo);
 

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "game/GameLayer.h"
 #include "more/MoreLayer.h"
+#include "select/SelectLayer.h"
 #include "title/TitleLayer.h"
 
 namespace desktop {
@@ -18,6 +19,10 @@ void registerGameStartScenes() {
     registerStartScene("gdpr", [](const Options&) { return GdprLayer::scene(); });
     registerStartScene("agree", [](const Options&) { return AgreeLayer::scene(); });
     registerStartScene("more", [](const Options&) { return MoreLayer::scene(); });
+    registerStartScene("select", [](const Options&) -> engine::Scene* {
+        ex_cPlayType = 0;
+        return SelectLayer::scene();
+    });
     registerStartScene("game", [](const Options& o) -> engine::Scene* {
         if (!applyGameChoice(o)) return nullptr;
         return GameLayer::scene();
@@ -29,9 +34,11 @@ bool applyGameChoice(const Options& options) {
         const char* option;
         int value, fallback, low, high;
     };
-    const Choice choices[] = {{"--picture", options.picture, 101, 1, 250}, {"--level", options.level, 0, 0, 3},
+    // An online match (play type 2) is 25 pieces by default, as the title starts it.
+    const int level = options.playType == 2 ? 1 : 0;
+    const Choice choices[] = {{"--picture", options.picture, 101, 1, 250}, {"--level", options.level, level, 0, 3},
                               {"--shape", options.shape, 0, 0, 2},         {"--spin", options.spin, 0, 0, 1},
-                              {"--grid", options.grid, 0, 0, 1},           {"--play-type", options.playType, 0, 0, 1}};
+                              {"--grid", options.grid, 0, 0, 1},           {"--play-type", options.playType, 0, 0, 2}};
     int values[6];
     for (int i = 0; i < 6; ++i) {
         const Choice& c = choices[i];

@@ -1,6 +1,7 @@
 #include "desktop/HostDriverCommands.h"
 
 #include "bridge/HostEntryPoints.h"
+#include "bridge/MoreEntryPoints.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/Driver.h"
 #include "engine/storage/RegularFile.h"
@@ -19,8 +20,16 @@ namespace {
 // Largest file a `host` data argument may name: well above any photo the host hands over.
 constexpr size_t kMaxHostDataFile = size_t{32} << 20;
 
-// The kinds of a Java entry point's arguments, as the driver writes them.
-enum class Arg { Int, Text, Data };
+// The kinds of a Java entry point's arguments, as the driver writes them: an int, a byte[]
+// holding text, a byte[] of data, or a Java String (the word "null" passes a null string).
+enum class Arg { Int, Text, Data, String };
+
+// A String argument as the entry point sees it: a null array stands for a null string.
+HostText stringArg(MemoryBytes& bytes) {
+    const char* chars = bytes.elements();
+    if (!chars) return std::nullopt;
+    return std::string(chars, static_cast<size_t>(bytes.length()));
+}
 
 struct EntryPoint {
     const char* name;
@@ -45,6 +54,14 @@ const EntryPoint kEntryPoints[] = {
      [](std::vector<int>& i, std::vector<MemoryBytes>& a) { hostentry::setGooPlayOppInfo(a[0], i[0]); }},
     {"setSelectIdx", {Arg::Int}, [](std::vector<int>& i, std::vector<MemoryBytes>&) { hostentry::setSelectIdx(i[0]); }},
     {"alarmExecute", {}, [](std::vector<int>&, std::vector<MemoryBytes>&) { hostentry::alarmExecute(); }},
+    // The cross-promotion class's entry points.
+    {"NativeMoreSet", {Arg::String, Arg::String, Arg::String, Arg::String, Arg::String, Arg::Int, Arg::Int},
+     [](std::vector<int>& i, std::vector<MemoryBytes>& a) {
+         hostentry::NativeMoreSet(stringArg(a[0]), stringArg(a[1]), stringArg(a[2]), stringArg(a[3]),
+                                  stringArg(a[4]), i[0], i[1]);
+     }},
+    {"NativeInstallPackage", {Arg::String},
+     [](std::vector<int>&, std::vector<MemoryBytes>& a) { hostentry::NativeInstallPackage(stringArg(a[0])); }},
 };
 
 std::optional<int> parseInt(const std::string& text) {
@@ -104,6 +121,9 @@ std::string hostCommand(const std::vector<std::string>& words) {
         }
         case Arg::Text:
             arrays.push_back(MemoryBytes::text(word.c_str()));
+            break;
+        case Arg::String:
+            arrays.push_back(word == "null" ? MemoryBytes() : MemoryBytes::text(word.c_str()));
             break;
         case Arg::Data: {
             std::string why;

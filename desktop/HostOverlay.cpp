@@ -10,6 +10,11 @@ namespace {
 
 constexpr const char* kFont = "fonts/arial.ttf";
 
+// The medium advertisement stands clear above the popups that ask for it (the leave and exit
+// confirmations: a 640 x 420 board centred 250 points below the screen's centre, so its top
+// edge is at y 600), as a phone shows it, and below the scenes' top bars.
+constexpr float kMiddleX = 160, kMiddleY = 640, kMiddleW = 400, kMiddleH = 320;
+
 // A box of the colour at (x, y) with a centred caption.
 engine::ColorLayer* labelledBox(float x, float y, float w, float h, engine::Color4B color, const std::string& caption,
                                 engine::Label** labelOut = nullptr) {
@@ -32,7 +37,7 @@ void drawNode(engine::Renderer& renderer, engine::ColorLayer* node) {
 
 HostOverlay::HostOverlay() {
     m_bannerBox = labelledBox(0, 0, 720, 100, {30, 30, 30, 220}, "Banner ad");
-    m_middleBox = labelledBox(160, 480, 400, 320, {60, 60, 90, 230}, "Ad");
+    m_middleBox = labelledBox(kMiddleX, kMiddleY, kMiddleW, kMiddleH, {60, 60, 90, 230}, "Ad");
     m_fullBox = labelledBox(60, 140, 600, 1000, {20, 20, 40, 235}, "Full-screen ad");
     engine::Label* label = nullptr;
     m_toastBox = labelledBox(60, 220, 600, 110, {0, 0, 0, 200}, "", &label);
@@ -40,6 +45,10 @@ HostOverlay::HostOverlay() {
 }
 
 HostOverlay::~HostOverlay() = default;
+
+engine::Rect HostOverlay::middleArea() {
+    return {kMiddleX, kMiddleY, kMiddleW, kMiddleH};
+}
 
 void HostOverlay::showToast(const std::string& text, int64_t untilMs) {
     m_toastText = text;

@@ -3,6 +3,7 @@
 // banner, medium and full-screen advertisements while they are on, and toasts. Plain engine
 // nodes owned here and drawn after the scene, so they never enter the game's scene graph.
 
+#include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 
 #include <cstdint>
@@ -31,6 +32,9 @@ public:
     void showToast(const std::string& text, int64_t untilMs);
     // Ends the toast and the full-screen advertisement once their time is up.
     void expire(int64_t nowMs);
+
+    // Where the medium advertisement covers the screen, in design points.
+    static engine::Rect middleArea();
 
     bool bannerShown() const { return m_banner; }
     bool middleShown() const { return m_middle; }

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/network/HttpClient.h"
 #include "engine/platform/HeadlessSurface.h"
 #include "engine/platform/SdlAudioBackend.h"
 #include "engine/platform/SdlWindow.h"
@@ -20,6 +21,8 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -67,11 +70,13 @@ bool Runner::start(engine::Application& app) {
     m_app = &app;
     engine::setEngineThread();
     if (m_options.headless) {
-        // No window and no sound card: software drawing into memory, a silent audio device.
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // No window and no sound card: software drawing into memory. Sound goes to the engine's
+        // simulated player, which checks and records every request but opens no device, so no
+        // audio thread has to wind down at exit.
         setenv("SDL_VIDEODRIVER", "dummy", 0);
     }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
+    const Uint32 audioFlag = m_options.headless ? 0 : SDL_INIT_AUDIO;
+    if (SDL_Init(SDL_INIT_VIDEO | audioFlag | SDL_INIT_EVENTS) != 0) {
         // Audio is optional: try again without it.
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             std::fprintf(stderr, "tilvanor: cannot start SDL: %s\n", SDL_GetError());
@@ -122,10 +127,11 @@ bool Runner::start(engine::Application& app) {
     engine::SceneManager::instance().setDesignResolution(kDesign, engine::ResolutionPolicy::ExactFit);
     engine::SceneManager::instance().setEndHook([this] { m_quit = true; });
 
-    engine::Audio::instance().setBackend(std::make_unique<engine::SdlAudioBackend>());
+    if (!m_options.headless) engine::Audio::instance().setBackend(std::make_unique<engine::SdlAudioBackend>());
     m_fonts = std::make_unique<engine::TtfFontRasterizer>();
     engine::setFontRasterizer(m_fonts.get());
 
+    if (m_launchHook) m_launchHook();
     if (!app.applicationDidFinishLaunching()) {
         std::fprintf(stderr, "tilvanor: the game did not start\n");
         return false;
@@ -143,6 +149,17 @@ void Runner::stepOneFrame() {
     const double dt = frameSeconds();
     if (m_options.headless) {
         if (!m_background) engine::Clock::instance().advance(dt);
+        if (m_options.realTime) {
+            // Virtual time still moves by exactly one frame; the wall clock is only waited for.
+            const uint64_t target = m_lastTicks + static_cast<uint64_t>(dt * 1000.0);
+            const uint64_t now = SDL_GetTicks64();
+            if (now < target) SDL_Delay(static_cast<uint32_t>(target - now));
+            m_lastTicks = std::max(target, now > target + 100 ? now : target);
+        }
+        // Virtual time would race the real network: every answer on the way arrives at the next
+        // frame instead, so a headless run sees the same frames on any machine. A server that
+        // does not answer holds a frame at most this long (its request times out by itself).
+        engine::HttpClient::instance().waitUntilIdle(std::chrono::seconds(15));
     } else {
         // Pace a window to 60 frames a second.
         const uint64_t target = m_lastTicks + static_cast<uint64_t>(dt * 1000.0);

@@ -59,6 +59,8 @@ public:
     // Called at the start of every frame before the engine steps, also while the app is in the
     // background (the desktop host's timed deliveries run here).
     void setFrameHook(std::function<void()> hook) { m_frameHook = std::move(hook); }
+    // Runs once when the engine is ready, just before the game launches and chooses its first scene.
+    void setLaunchHook(std::function<void()> hook) { m_launchHook = std::move(hook); }
     // Draws over every frame after the running scene (the desktop host's ads and toasts).
     void setOverlay(std::function<void(engine::Renderer&)> draw);
 
@@ -79,6 +81,7 @@ private:
     std::unique_ptr<OverlayRenderer> m_overlayRenderer;
     std::function<void(engine::Renderer&)> m_overlay;
     std::function<void()> m_frameHook;
+    std::function<void()> m_launchHook;
     engine::RefPtr<engine::Touch> m_touch;
     bool m_background = false;
     // Headless frames drawn only for screenshots (TILVANOR_HEADLESS_DRAW=shots), see Runner.cpp.

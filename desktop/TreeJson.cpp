@@ -2,10 +2,22 @@
 
 #include "desktop/JsonText.h"
 #include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Texture.h"
 
 namespace desktop {
 
 namespace {
+
+// The file or frame the node shows; a sprite made from a shared texture names the file that
+// texture was loaded from, and only pixels made in memory name nothing.
+std::string sourceOf(const engine::Node* node) {
+    std::string source = node->sourceName();
+    if (source.empty())
+        if (const auto* sprite = dynamic_cast<const engine::Sprite*>(node); sprite && sprite->texture())
+            source = sprite->texture()->sourceFile();
+    return source;
+}
 
 void appendNode(const engine::Node* node, int parentId, int& nextId, std::string& out) {
     const int id = nextId++;
@@ -17,7 +29,7 @@ void appendNode(const engine::Node* node, int parentId, int& nextId, std::string
     out += ",\"parent\":" + std::to_string(parentId);
     out += ",\"type\":" + jsonString(node->typeName());
     out += ",\"tag\":" + std::to_string(node->tag());
-    out += ",\"src\":" + jsonString(node->sourceName());
+    out += ",\"src\":" + jsonString(sourceOf(node));
     out += ",\"text\":" + jsonString(node->displayText());
     out += ",\"x\":" + jsonNumber(node->positionX());
     out += ",\"y\":" + jsonNumber(node->positionY());

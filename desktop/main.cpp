@@ -2,11 +2,13 @@
 // game and, with --script, drives it with commands from a file or standard input.
 
 #include "app/GameApp.h"
+#include "consent/GdprManager.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/Driver.h"
 #include "desktop/GameDriverCommands.h"
 #include "desktop/GameStartScenes.h"
 #include "desktop/HostDriverCommands.h"
+#include "desktop/OnlineStart.h"
 #include "desktop/Options.h"
 #include "desktop/Runner.h"
 #include "desktop/SceneCatalog.h"
@@ -51,9 +53,15 @@ int main(int argc, char** argv) {
     host.start();
     runner.setFrameHook([&host] { host.pump(); });
     runner.setOverlay([&host](engine::Renderer& renderer) { host.drawOverlay(renderer); });
+    if (!options.consentCheck.empty())
+        runner.setLaunchHook([&options] { GdprManager::getInstance()->checkIp(options.consentCheck); });
     GameApp app;  // after the runner, so the game lets go of its sheets before the engine shuts down
     if (!runner.start(app)) return 1;
 
+    if (options.match > 0 && !desktop::waitForOnlineMatch(runner, options, error)) {
+        std::fprintf(stderr, "tilvanor: %s\n", error.c_str());
+        return 1;
+    }
     if (!options.scene.empty()) {
         engine::Scene* scene = desktop::createStartScene(options.scene, options, error);
         if (!scene) {

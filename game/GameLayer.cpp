@@ -82,6 +82,8 @@ bool GameLayer::init() {
     ex_cRetry = 0;
     ex_cPopup = 0;
     const engine::Vec2 centre(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height / 2);
+    // A saved single game of this picture decides the shape set before anything is cut.
+    resume_check();
 
     // 3. Backgrounds.
     engine::Sprite* background = engine::Sprite::create("bg/ingamebg.webp");
@@ -100,8 +102,7 @@ bool GameLayer::init() {
     dealPerFrame = dealPerFrameFor(side);
 
     if (ex_cPlayType == 2) {
-        // FIXME: the online match's layout (bars, gauges, flags and its popups) is not built
-        // yet; an online game shows the bare board with its pieces.
+        build_online_layout();  // 6
     } else {
         build_status_row();   // 7
         build_buttons();      // 8
@@ -135,6 +136,8 @@ bool GameLayer::init() {
     scheduleUpdate();
     doGooanalytics("GAMEPLAY");
     playBackgroundMusic("snd/ingame_bgm.ogg");
+    // The offer to continue a saved game holds the deal until it is answered.
+    resume_offer();
     return true;
 }
 
@@ -297,8 +300,11 @@ void GameLayer::update(float dt) {
     // 2. Back from the background: pause, unless a popup, a hint or a snap holds the menus.
     if (ex_bCall) {
         ex_bCall = 0;
-        // FIXME: an online match stops its clock here instead; the match is not built yet.
-        if (ex_cPlayType != 2 && mainMenu && mainMenu->isEnabled()) popup_visible(pausePopup.get(), kPausePopup);
+        // An online match cannot pause: the player's clock stops and the idle timeout begins.
+        if (ex_cPlayType == 2)
+            matchRunning = false;
+        else if (mainMenu && mainMenu->isEnabled())
+            popup_visible(pausePopup.get(), kPausePopup);
         return;
     }
 
@@ -314,8 +320,10 @@ void GameLayer::update(float dt) {
             playReportTimer = 0;
             doGooanalytics("GAMEPLAY");
         }
+        if (ex_cPlayType == 0) resume_tick(dt);
     }
-    // FIXME: 5. the online match's messages are not handled yet.
+    // 5. The online match: its clock, idle timeout and host messages.
+    if (ex_cPlayType == 2) netgame_update(dt);
 }
 
 void GameLayer::view_gametime() {

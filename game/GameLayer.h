@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,7 @@ class Touch;
 }  // namespace engine
 
 class UIXScrollView;
+struct ResumeGame;
 
 class GameLayer : public engine::Layer {
 public:
@@ -222,10 +224,59 @@ public:
     void viewRubyView(const std::vector<SpritePtr>& digits);
     // The result part of opening popup 17: times, stamps and sound.
     void result_show();
+
+    // --- the online match (GameLayerOnline.cpp) ------------------------------------------------
+    // The online layout: gauges, flags, the online result and leave/error popups, the rematch wait.
+    void build_online_layout();
+    // Resets the match state and hides the rematch wait.
+    void netgame_init();
+    // Shows a count on the gauge of side 0 (the player) or 1 (the opponent).
+    void netgame_gage(char side, char count);
+    // Ends the match with the error popup showing `text`.
+    void netgame_exception(const char* text);
+    // The leave confirmation's buttons and text in the leave and error popup.
+    void netgame_leave_confirm();
+    // The match part of the per-frame update: clock or idle timeout, the new-record blink, one
+    // host message.
+    void netgame_update(float dt);
+    // The online part of opening the result: best time, picture copy, win or lose.
+    void netgame_result_show();
+    // The rematch button: asks the host and waits ten seconds for the new match.
+    void netgame_rematch();
+    // Every piece and the whole picture leave the scene.
+    void netgame_clear_board();
+
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
     void onKeyReleased(engine::KeyCode key, engine::Event* event);
+
+    // --- the unfinished single game kept across app restarts (GameLayerResume.cpp) ------------
+    // The popup that offers a saved game of this picture, level and options, and its buttons.
+    static constexpr signed char kResumePopup = 20;
+    enum ResumeButton { kResumeContinueButton = 30, kResumeNewGameButton = 31 };
+    // At the start of the build: reads the saved game (a damaged one is removed) and, when it is
+    // this game's, takes its shape set so that the pieces are cut as they were.
+    void resume_check();
+    // At the end of the build: opens the offer when resume_check found this game's save.
+    void resume_offer();
+    void cb_GameResumePopupBtn_touched(engine::Ref* sender);
+    // Every frame of a single game: after moves, writes the game at most once a second.
+    void resume_tick(float dt);
+    // Writes the game now if it is an unfinished single game that has left the deal behind.
+    void resume_save();
+    // Removes the saved game (the clear, a restart).
+    void resume_forget();
+    // The back key while the offer is open: leaves the scene with the save untouched; false when
+    // the offer is not open.
+    bool resume_back_key();
+    // The app goes to the background: the running puzzle, if any, writes its game.
+    static void resume_save_running();
+    SpritePtr resumePopup;
+    std::shared_ptr<ResumeGame> resumePending;  // the saved game the offer would continue
+    std::vector<unsigned char> resumeWritten;   // the pieces as last written (the clock aside)
+    float resumeWait = 0;                       // seconds since the last write
+    int hintsUsed = 0;
 
     // --- geometry --------------------------------------------------------------------------------
     engine::Size visibleSize;
@@ -240,6 +291,7 @@ public:
     int dealPerFrame = 1;
     bool started = false;
     bool dealing = false;
+    bool dealHolding = false;  // from the cut to the filled tray: buttons off, touches off once dealing
     float startDelay = 0;
     float trayGap = 20;
     float trayScale = 1;
@@ -336,6 +388,8 @@ private:
     void build_hint_buy_popup();
     void build_message_popup();
     void build_listeners();
+    void build_online_result_popup();
+    void build_online_leave_popup();
     // The picture file of ex_nSelectIdx: a built-in asset or an imported photo.
     std::string picture_file() const;
     // A digit sprite on a strip frame showing cell `cell` of `cellW` x `cellH` cells from x0.

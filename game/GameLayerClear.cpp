@@ -37,6 +37,8 @@ engine::FiniteTimeAction* stampLanding(engine::Vec2 by) {
 
 void GameLayer::gameclear_proc() {
     hintBlocked = true;
+    // A cleared puzzle has nothing left to continue.
+    resume_forget();
     if (ex_cPlayType == 0) {
         unscheduleUpdate();
         const int i = levelByteIndex(ex_nSelectIdx, ex_cPicCount);
@@ -82,7 +84,13 @@ void GameLayer::gameclear_proc() {
         }
         doChallengePlayResult(clear.seconds * 1000);
     } else {
-        // FIXME: the online match's clear (the win, its ruby and report) comes with the match.
+        // The update keeps running: it still takes the host's messages.
+        matchRunning = false;
+        playerWon = 1;
+        idleTime = 0;
+        ex_nRuby += 1;
+        rubyhintWrite();
+        doMultiPlayResult();
     }
 
     // Nothing answers while the picture fades in over the board.
@@ -141,7 +149,7 @@ void GameLayer::result_show() {
         playEffect("snd/result.ogg");
         view_resulttime(bestTimeDigits, static_cast<float>(ex_nChallengeBestTime));
     } else {
-        // FIXME: the online result (win or lose, the new record, the picture) comes with the match.
+        netgame_result_show();
     }
 }
 

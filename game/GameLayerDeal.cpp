@@ -53,6 +53,7 @@ void GameLayer::make_piece() {
     // 1. Nothing moves and no button works until the deal has filled the tray.
     started = false;
     dealing = false;
+    dealHolding = false;
     startDelay = 0;
     if (mainMenu) mainMenu->setEnabled(false);
     if (previewMenu) previewMenu->setEnabled(false);
@@ -97,6 +98,7 @@ void GameLayer::make_piece() {
 
         // 10. The drop order.
         const int n = static_cast<int>(infos.size());
+        dealHolding = n > 0;
         pieces.resize(infos.size());
         seedFromClock();
         dealOrder = drawPermutation(n, cRand);
@@ -204,12 +206,16 @@ void GameLayer::cb_piecefadeout_done() {
 }
 
 void GameLayer::cb_piecefadein_done() {
+    dealHolding = false;
     if (keyListener) keyListener->setEnabled(true);
-    if (touchListener) touchListener->setEnabled(true);
     tray_indicator_enable(true);
+    // A popup opened during the deal keeps the game frozen under it: its closing gives the
+    // touches and the buttons back.
+    const bool popupOpen = ex_cPopup != 0;
+    if (touchListener && !popupOpen) touchListener->setEnabled(true);
     if (tutorialFinger) {
         tutorial_start();
-    } else {
+    } else if (!popupOpen) {
         if (mainMenu) mainMenu->setEnabled(true);
         if (previewMenu) previewMenu->setEnabled(true);
     }

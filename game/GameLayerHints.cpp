@@ -128,6 +128,7 @@ void GameLayer::hint_use() {
         reorderChild(selectedPiece.get(), ++topZOrder);
     }
 
+    ++hintsUsed;
     // No input until the effect has played.
     if (touchListener) touchListener->setEnabled(false);
     if (keyListener) keyListener->setEnabled(false);
@@ -164,9 +165,9 @@ void GameLayer::cb_hint_anistart() {
 }
 
 void GameLayer::cb_hint_anidone() {
-    hintEffect->setVisible(false);
-    // After the clear input stays with the result; only the sparkle goes.
+    // Once the clear has begun it owns the scene: the sparkle and the input stay as they are.
     if (hintBlocked) return;
+    hintEffect->setVisible(false);
     if (touchListener) touchListener->setEnabled(true);
     if (keyListener) keyListener->setEnabled(true);
     if (mainMenu) mainMenu->setEnabled(true);

@@ -355,9 +355,10 @@ void GameLayer::popup_visible(engine::Sprite* popup, signed char id) {
         result_show();
     } else if (id == kLeavePopup) {
         playEffect("snd/popup.ogg");
-        // FIXME: the online match's leave confirmation (its own popup and buttons) comes with the
-        // online match.
-        if (ex_cPlayType != 2) doMiddleAdOn();
+        if (ex_cPlayType == 2)
+            netgame_leave_confirm();
+        else
+            doMiddleAdOn();
     } else {
         playEffect("snd/popup.ogg");
     }
@@ -369,9 +370,13 @@ void GameLayer::popup_invisible(engine::Sprite* popup) {
     if (popup) popup->setVisible(false);
     if (dimmer) dimmer->setVisible(false);
     if (ex_cPlayType != 2) scheduleUpdate();
-    if (mainMenu) mainMenu->setEnabled(true);
-    if (previewMenu) previewMenu->setEnabled(true);
-    if (touchListener) touchListener->setEnabled(true);
+    // A popup closed before the tray is filled gives back only what the deal allows: no button
+    // until its end, and touches only while it waits to start (the first touch starts it).
+    if (!dealHolding) {
+        if (mainMenu) mainMenu->setEnabled(true);
+        if (previewMenu) previewMenu->setEnabled(true);
+    }
+    if (touchListener) touchListener->setEnabled(!(dealHolding && started));
 }
 
 void GameLayer::message_popup_show(signed char id) {
@@ -407,8 +412,10 @@ void GameLayer::cb_GmaePopup1Btn_touched(engine::Ref* sender) {
             pre_replaceScene();
             break;
         case kRetryButton:
-            // FIXME: the online match's rematch comes with the online match.
-            if (ex_cPlayType == 2) break;
+            if (ex_cPlayType == 2) {
+                netgame_rematch();
+                break;
+            }
             ex_cRetry = 1;
             // A single game reopens the picture from the selection; a challenge from the title.
             if (ex_cPlayType == 0) returnToTitle = false;
@@ -444,8 +451,21 @@ void GameLayer::cb_GamePopup2Btn_touched(engine::Ref* sender) {
             playEffect("snd/button.ogg");
             popup_invisible(hintBuyPopup.get());
             break;
+        case kYesButton:
+            // Giving up an online match: the opponent learns it before the scene is left.
+            if (ex_cPlayType != 2) break;
+            playEffect("snd/button.ogg");
+            matchRunning = false;
+            doMultiMatchCnt(100);
+            hintBuyPopup->setVisible(false);
+            pre_replaceScene();
+            break;
+        case kOkButton:
+            playEffect("snd/button.ogg");
+            hintBuyPopup->setVisible(false);
+            pre_replaceScene();
+            break;
         default:
-            // FIXME: "yes" (giving up) and "ok" (after an error) belong to the online match.
             break;
     }
 }
@@ -507,6 +527,7 @@ void GameLayer::cb_GamePausePopupBtn_touched(engine::Ref* sender) {
 
 void GameLayer::restart_game() {
     playEffect("snd/button.ogg");
+    resume_forget();
     selectedPiece.reset();
     if (spinHandle) spinHandle->setVisible(false);
     topZOrder = kPieceZ;
@@ -557,8 +578,21 @@ void GameLayer::restart_game() {
 
 void GameLayer::onKeyReleased(engine::KeyCode key, engine::Event* /*event*/) {
     if (key != engine::KeyCode::Back) return;
-    // FIXME: the online match's back key (leave confirmation, error popup) comes with the match.
-    if (ex_cPlayType == 2) return;
+    if (resume_back_key()) return;
+    if (ex_cPlayType == 2) {
+        if (resultPopup->isVisible()) {
+            resultPopup->setVisible(false);
+            pre_replaceScene();
+        } else if (!hintBuyPopup->isVisible()) {
+            popup_visible(hintBuyPopup.get(), kLeavePopup);
+        } else if (ex_cPopup == kLeavePopup) {
+            popup_invisible(hintBuyPopup.get());
+        } else {
+            hintBuyPopup->setVisible(false);
+            pre_replaceScene();
+        }
+        return;
+    }
 
     if (tutorialFinger && tutorialFinger->isVisible()) tutorial_end();
     if (pausePopup && pausePopup->isVisible()) {
@@ -585,6 +619,8 @@ void GameLayer::onKeyReleased(engine::KeyCode key, engine::Event* /*event*/) {
 // --- leaving the scene ---------------------------------------------------------------------------
 
 void GameLayer::pre_replaceScene() {
+    // A single game left before its clear is kept for another time.
+    resume_save();
     stopBackgroundMusic();
     unscheduleUpdate();
     // No touch or key reaches the scene any more, the popups' menus included.

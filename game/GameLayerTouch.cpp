@@ -162,6 +162,9 @@ void GameLayer::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
 }
 
 void GameLayer::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
+    // The tray forgets the touch's camera first: the lift itself adds no sample to the flick,
+    // which is measured over the finger's last moves only.
+    trayTouchCamera = nullptr;
     if (draggingPiece) {
         // 1. A dragged piece lands in the tray or on the board.
         draggingPiece = false;
@@ -173,12 +176,8 @@ void GameLayer::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
             autoScrollElapsed = 0;
             piece_rearrange();
         } else if (piece) {
-            // A piece lifted only a little way left its gap open in the tray: close it now, or
-            // the tray would show a hole that its slots no longer have.
-            if (fromTray) {
-                fromTray = false;
-                tray_close_gap();
-            }
+            // A piece lifted less than 30 points leaves its gap open; the tray's next
+            // re-placement (a scroll, a lift, a return) closes it.
             playEffect("snd/pic_down.ogg");
             const engine::Vec2 home = piece_home(piece.get());
             if (snapsHome(piece->positionX(), piece->positionY(), piece->rotation(), home.x, home.y,
@@ -190,14 +189,11 @@ void GameLayer::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
                     spinHandle->setRotation(0);
                     spinHandle->setVisible(true);
                 }
-                // FIXME: an online match reports its progress here (netgame_gage); the match is
-                // not built yet.
+                if (ex_cPlayType == 2) netgame_gage(0, static_cast<char>(match_piece()));
             }
         }
     } else if (trayTouched) {
-        // 2. The tray glides on or springs back. The lift is measured as a last sample through
-        // the touch's camera, so a finger that rested before lifting throws nothing; the camera
-        // is forgotten only afterwards.
+        // 2. The tray glides on or springs back.
         handleReleaseLogic(touch);
     } else if (rotating) {
         // 3. The ring lets go; a piece turned upright near home snaps.
@@ -209,7 +205,6 @@ void GameLayer::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
                 piece_snap(selectedPiece.get(), kTurnSnapSeconds);
         }
     }
-    trayTouchCamera = nullptr;
     trayTouched = false;
 }
 
@@ -298,6 +293,11 @@ void GameLayer::cb_piece_movedone() {
     if (spinHandle) spinHandle->setVisible(false);
     const int16_t count = match_piece();
     const int side = g_cPicRowCol[ex_cPicCount];
+    // The opponent hears of every completed move, the last one before the clear.
+    if (ex_cPlayType == 2) {
+        netgame_gage(0, static_cast<char>(count));
+        doMultiMatchCnt(static_cast<char>(count));
+    }
     if (count == side * side) {
         // The last piece: the clear takes over and input stays off.
         gameclear_proc();
@@ -306,9 +306,5 @@ void GameLayer::cb_piece_movedone() {
         if (keyListener) keyListener->setEnabled(true);
         if (mainMenu) mainMenu->setEnabled(true);
         if (previewMenu) previewMenu->setEnabled(true);
-    }
-    if (ex_cPlayType == 2) {
-        // FIXME: the online gauge (netgame_gage) follows with the match; the count goes out now.
-        doMultiMatchCnt(static_cast<char>(count));
     }
 }

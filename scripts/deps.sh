@@ -9,6 +9,8 @@ PACKAGES=(
   # engine: window, input, renderer, audio, fonts, images, property lists, JSON, HTTP
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libwebp-dev libpng-dev
   libpugixml-dev libjsoncpp-dev libcurl4-openssl-dev
+  # desktop host: the players' JPEG photos (libjpeg-turbo)
+  libjpeg62-turbo-dev
   # asset generator: drawing, text, Ogg Vorbis encoding
   libcairo2-dev libpango1.0-dev libvorbis-dev libogg-dev
   # fonts: Arial-compatible, Korean/Japanese/Chinese, Thai, Devanagari
@@ -17,6 +19,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # the host bridge's JNI test
   openjdk-17-jdk-headless
+  # the desktop host's online service: an MQTT broker and its client library
+  mosquitto libmosquitto-dev
   # the second compiler: the thread-sanitizer tree and the fuzz targets (libFuzzer runtime)
   clang libclang-rt-14-dev
 )

@@ -6,6 +6,7 @@
 
 #include <png.h>
 #include <webp/decode.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -139,8 +140,16 @@ bool readPngRows(png_structp png, png_bytepp rows) {
     return true;
 }
 
-bool writePngRows(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height, png_bytepp rows) {
+bool writePngRows(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height, png_bytepp rows,
+                  ImageDecoder::PngEffort effort) {
     if (setjmp(png_jmpbuf(png))) return false;
+    if (effort == ImageDecoder::PngEffort::Fast) {
+        // zlib's quickest level, matching runs only, after one cheap filter: for a photo about an
+        // eighth of the default's time, at a fifth to a quarter more bytes.
+        png_set_compression_level(png, 1);
+        png_set_compression_strategy(png, Z_RLE);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    }
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -248,7 +257,7 @@ std::optional<Image> ImageDecoder::decodeFile(const std::string& name) {
     return image;
 }
 
-std::vector<uint8_t> ImageDecoder::encodePng(const Image& image, std::string& failure) {
+std::vector<uint8_t> ImageDecoder::encodePng(const Image& image, std::string& failure, PngEffort effort) {
     failure.clear();
     const size_t expected = image.empty() ? 0 : static_cast<size_t>(image.width) * image.height * 4;
     if (image.empty() || image.rgba.size() != expected) {
@@ -272,7 +281,7 @@ std::vector<uint8_t> ImageDecoder::encodePng(const Image& image, std::string& fa
     // libpng takes non-const row pointers but only reads them while writing.
     for (int y = 0; y < image.height; ++y) rows[static_cast<size_t>(y)] = const_cast<png_bytep>(image.pixel(0, y));
     if (!writePngRows(handles.png, handles.info, static_cast<png_uint_32>(image.width),
-                      static_cast<png_uint_32>(image.height), rows.data())) {
+                      static_cast<png_uint_32>(image.height), rows.data(), effort)) {
         failure = std::string("libpng failed (") + ctx.message + ")";
         return {};
     }

@@ -39,8 +39,13 @@ public:
     // As decodeFile, with the failure line handed back instead of logged.
     static std::optional<Image> decodeFile(const std::string& name, std::string& failure);
 
+    // How hard a PNG encoder works: Small compresses as well as zlib's default does; Fast
+    // compresses quickly (larger files), for images made while the player waits.
+    enum class PngEffort { Small, Fast };
+
     // Encodes the image as an RGBA PNG in memory; empty (and `failure` set) for a malformed image.
-    static std::vector<uint8_t> encodePng(const Image& image, std::string& failure);
+    static std::vector<uint8_t> encodePng(const Image& image, std::string& failure,
+                                          PngEffort effort = PngEffort::Small);
     // Writes the image as an RGBA PNG file, crash-safely; false and one log line on failure.
     static bool savePng(const Image& image, const std::string& path);
 };

@@ -83,41 +83,88 @@ SpriteFrameCache& SpriteFrameCache::instance() {
     return cache;
 }
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
-    if (m_sheets.count(plist)) return true;
+std::optional<SpriteFrameCache::SheetFile> SpriteFrameCache::readSheet(const std::string& plist) const {
     const Files& files = Files::instance();
     const std::string sheetPath = files.fullPathForFilename(plist);
     if (sheetPath.empty()) {
         logLine("sprite sheet not found: '" + plist + "'");
-        return false;
+        return std::nullopt;
     }
     std::optional<std::string> text = files.readText(sheetPath);
     std::optional<ValueMap> root = text ? Files::parseValueMap(*text) : std::nullopt;
     if (!root) {
         logLine("sprite sheet '" + plist + "' is not a readable property list");
-        return false;
+        return std::nullopt;
     }
-    const Value& frames = lookup(*root, "frames");
-    if (frames.type() != Value::Type::Map) {
+    if (lookup(*root, "frames").type() != Value::Type::Map) {
         logLine("sprite sheet '" + plist + "' has no \"frames\" dictionary");
-        return false;
+        return std::nullopt;
     }
-    const ValueMap& metadata = lookup(*root, "metadata").asMap();
-    const std::string textureFile = lookup(metadata, "textureFileName").asString();
+    const std::string textureFile = lookup(lookup(*root, "metadata").asMap(), "textureFileName").asString();
     if (textureFile.empty()) {
         logLine("sprite sheet '" + plist + "' names no texture (metadata \"textureFileName\")");
-        return false;
+        return std::nullopt;
     }
     // The image sits beside the sheet that was actually found, whichever search directory that was.
-    const std::string texturePath = textureFile.front() == '/' ? textureFile : folderOf(sheetPath) + textureFile;
+    std::string texturePath = textureFile.front() == '/' ? textureFile : folderOf(sheetPath) + textureFile;
     if (!files.isFileExist(texturePath)) {
         logLine("sprite sheet '" + plist + "': texture '" + textureFile + "' not found");
-        return false;
+        return std::nullopt;
     }
-    // A texture that exists but does not decode is reported by the texture cache.
-    Texture* texture = TextureCache::instance().addImage(texturePath);
-    if (!texture) return false;
+    return SheetFile{std::move(*root), textureFile, std::move(texturePath)};
+}
 
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    if (m_sheets.count(plist)) return true;
+    std::optional<SheetFile> sheet = readSheet(plist);
+    // A texture that exists but does not decode is reported by the texture cache.
+    Texture* texture = sheet ? TextureCache::instance().addImage(sheet->texturePath) : nullptr;
+    if (texture) addFrames(plist, *sheet, texture);
+
+    // A sheet that was still waiting for its texture is settled now.
+    auto pending = m_pendingSheets.find(plist);
+    if (pending != m_pendingSheets.end()) {
+        std::vector<std::function<void(bool)>> callbacks = std::move(pending->second);
+        m_pendingSheets.erase(pending);
+        for (auto& callback : callbacks)
+            if (callback) callback(texture != nullptr);
+    }
+    return texture != nullptr;
+}
+
+void SpriteFrameCache::addSpriteFramesWithFileAsync(const std::string& plist, std::function<void(bool)> done) {
+    if (m_sheets.count(plist)) {
+        if (done) done(true);
+        return;
+    }
+    auto pending = m_pendingSheets.find(plist);
+    if (pending != m_pendingSheets.end()) {
+        pending->second.push_back(std::move(done));
+        return;
+    }
+    std::optional<SheetFile> sheet = readSheet(plist);
+    if (!sheet) {
+        if (done) done(false);
+        return;
+    }
+    m_pendingSheets[plist].push_back(std::move(done));
+    TextureCache::instance().addImageAsync(sheet->texturePath, [this, plist](Texture*) {
+        // Settled already when a frame was asked for before the texture arrived, or dropped.
+        if (!m_pendingSheets.count(plist)) return;
+        // The texture is cached now, so this adds the frames without decoding again.
+        addSpriteFramesWithFile(plist);
+    });
+}
+
+void SpriteFrameCache::finishPendingSheets() {
+    while (!m_pendingSheets.empty()) addSpriteFramesWithFile(m_pendingSheets.begin()->first);
+}
+
+void SpriteFrameCache::addFrames(const std::string& plist, const SheetFile& sheet, Texture* texture) {
+    const ValueMap& root = sheet.root;
+    const Value& frames = lookup(root, "frames");
+    const ValueMap& metadata = lookup(root, "metadata").asMap();
+    const std::string& textureFile = sheet.textureFile;
     const Value& sizeValue = lookup(metadata, "size");
     if (!sizeValue.isNull()) {
         std::optional<Vec2> size = pairFromText(sizeValue.asString());
@@ -176,13 +223,18 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         added.push_back(name);
     }
     m_sheets[plist] = std::move(added);
-    return true;
 }
 
-bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const { return m_sheets.count(plist) != 0; }
+bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {
+    return m_sheets.count(plist) != 0;
+}
 
-SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const {
+SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) {
     auto it = m_frames.find(name);
+    if (it == m_frames.end() && !m_pendingSheets.empty()) {
+        finishPendingSheets();
+        it = m_frames.find(name);
+    }
     if (it == m_frames.end()) {
         logOnce("sprite frame not found: '" + name + "'");
         return nullptr;
@@ -191,6 +243,7 @@ SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const 
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
+    m_pendingSheets.erase(plist);
     auto sheet = m_sheets.find(plist);
     if (sheet == m_sheets.end()) return;
     for (const std::string& name : sheet->second) {
@@ -201,6 +254,7 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
 }
 
 void SpriteFrameCache::removeAll() {
+    m_pendingSheets.clear();
     m_frames.clear();
     m_sheets.clear();
 }

@@ -7,6 +7,7 @@
 #include "engine/render/Image.h"
 
 #include <cstdint>
+#include <string>
 
 namespace engine {
 
@@ -26,6 +27,10 @@ public:
     uint32_t revision() const { return m_revision; }
     // Replaces the pixels (same or new size).
     void setImage(Image image);
+    // The image file the pixels were loaded from, as it was asked for; empty for pixels made in
+    // memory. The texture cache sets it, so a sprite made from a shared texture can still name it.
+    const std::string& sourceFile() const { return m_sourceFile; }
+    void setSourceFile(std::string file) { m_sourceFile = std::move(file); }
 
     // The render backend's handle for this texture and the function that frees it.
     void* backendHandle() const { return m_backendHandle; }
@@ -41,6 +46,7 @@ public:
 private:
     Texture() = default;
     Image m_image;
+    std::string m_sourceFile;
     uint32_t m_revision = 0;
     mutable void* m_backendHandle = nullptr;
     mutable void (*m_backendRelease)(void*) = nullptr;

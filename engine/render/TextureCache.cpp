@@ -67,9 +67,12 @@ std::vector<std::string> TextureCache::lookupKeys(const std::string& name) {
 
 void TextureCache::reportMissing(const std::string& name) { logOnce(missingLine(name)); }
 
-Texture* TextureCache::store(const std::string& key, Image image) {
+Texture* TextureCache::store(const std::string& key, Image image, const std::string& name) {
     Texture* texture = Texture::create(std::move(image));
-    if (texture) m_textures[key] = texture;
+    if (texture) {
+        texture->setSourceFile(name);
+        m_textures[key] = texture;
+    }
     return texture;
 }
 
@@ -89,7 +92,7 @@ Texture* TextureCache::addImage(const std::string& name) {
         m_brokenKeys.insert(key);
         return nullptr;
     }
-    return store(key, std::move(*image));
+    return store(key, std::move(*image), name);
 }
 
 void TextureCache::addImageAsync(const std::string& name, std::function<void(Texture*)> callback) {
@@ -120,12 +123,12 @@ void TextureCache::addImageAsync(const std::string& name, std::function<void(Tex
         std::lock_guard<std::mutex> lock(m_jobLock);
         m_jobs.push_back({key, name});
     }
-    startWorker();
+    startWorkers();
     m_jobReady.notify_one();
 }
 
-void TextureCache::startWorker() {
-    if (!m_worker.joinable()) m_worker = std::thread(&TextureCache::workerLoop, this);
+void TextureCache::startWorkers() {
+    while (m_workers.size() < kWorkerCount) m_workers.emplace_back(&TextureCache::workerLoop, this);
 }
 
 void TextureCache::workerLoop() {
@@ -143,14 +146,13 @@ void TextureCache::workerLoop() {
         std::string failure;
         auto image = std::make_shared<std::optional<Image>>(loadKey(job.key, job.name, failure));
         ++m_decodeCount;
-        runOnEngineThread([this, key = std::move(job.key), image, failure = std::move(failure)] {
-            finishAsync(key, image, failure);
-        });
+        runOnEngineThread([this, key = std::move(job.key), name = std::move(job.name), image,
+                           failure = std::move(failure)] { finishAsync(key, name, image, failure); });
     }
 }
 
-void TextureCache::finishAsync(const std::string& key, std::shared_ptr<std::optional<Image>> image,
-                               const std::string& failure) {
+void TextureCache::finishAsync(const std::string& key, const std::string& name,
+                               std::shared_ptr<std::optional<Image>> image, const std::string& failure) {
     std::vector<std::function<void(Texture*)>> callbacks;
     if (auto pending = m_pending.find(key); pending != m_pending.end()) {
         callbacks = std::move(pending->second);
@@ -160,7 +162,7 @@ void TextureCache::finishAsync(const std::string& key, std::shared_ptr<std::opti
     if (auto it = m_textures.find(key); it != m_textures.end()) {
         texture = it->second;  // a sync load got there first; its texture is the shared one
     } else if (*image) {
-        texture = store(key, std::move(**image));
+        texture = store(key, std::move(**image), name);
     } else {
         logLine(failure);
         m_brokenKeys.insert(key);
@@ -213,7 +215,9 @@ void TextureCache::shutdown() {
         dropped.swap(m_jobs);
     }
     m_jobReady.notify_all();
-    if (m_worker.joinable()) m_worker.join();
+    for (std::thread& worker : m_workers)
+        if (worker.joinable()) worker.join();
+    m_workers.clear();
     {
         std::lock_guard<std::mutex> lock(m_jobLock);
         m_stopping = false;

@@ -1,8 +1,9 @@
 #pragma once
 // The shared texture store. Textures are keyed by the resolved path of their file, so two names
-// of one file share one texture. Images load on the engine thread (addImage) or are decoded on a
-// worker thread and turned into textures on the engine thread (addImageAsync). Every function
-// except the worker's own is for the engine thread only.
+// of one file share one texture, and each remembers the name it was first loaded under. Images
+// load on the engine thread (addImage) or are decoded on worker threads and turned into textures
+// on the engine thread (addImageAsync). Every function except the workers' own is for the engine
+// thread only.
 
 #include "engine/core/Ref.h"
 #include "engine/render/Image.h"
@@ -56,11 +57,14 @@ public:
     // Images decoded so far, sync and async (diagnostics; tests check duplicates decode once).
     size_t decodeCount() const { return m_decodeCount.load(); }
 
-    // Stops the worker thread and waits for it; queued decodes that did not start are dropped and
-    // their callbacks never run. A later addImageAsync starts a new worker.
+    // Worker threads that decode asynchronous loads side by side.
+    static constexpr size_t kWorkerCount = 2;
+
+    // Stops the worker threads and waits for them; queued decodes that did not start are dropped
+    // and their callbacks never run. A later addImageAsync starts new workers.
     void shutdown();
 
-    // Stops the worker (at exit) before the textures are released.
+    // Stops the workers (at exit) before the textures are released.
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -68,7 +72,7 @@ public:
 private:
     struct Job {
         std::string key;   // resolved path
-        std::string name;  // as requested, for the log line
+        std::string name;  // as requested, for the log line and the texture's source file
     };
 
     TextureCache();
@@ -76,10 +80,11 @@ private:
     static std::string keyFor(const std::string& name);
     // Every key the name may have been cached under, also for a file deleted since.
     static std::vector<std::string> lookupKeys(const std::string& name);
-    void startWorker();
+    void startWorkers();
     void workerLoop();
-    void finishAsync(const std::string& key, std::shared_ptr<std::optional<Image>> image, const std::string& failure);
-    Texture* store(const std::string& key, Image image);
+    void finishAsync(const std::string& key, const std::string& name, std::shared_ptr<std::optional<Image>> image,
+                     const std::string& failure);
+    Texture* store(const std::string& key, Image image, const std::string& name);
     void reportMissing(const std::string& name);
 
     // Engine thread only.
@@ -92,7 +97,7 @@ private:
     std::condition_variable m_jobReady;
     std::deque<Job> m_jobs;
     bool m_stopping = false;
-    std::thread m_worker;
+    std::vector<std::thread> m_workers;
     std::atomic<size_t> m_decodeCount{0};
 };
 

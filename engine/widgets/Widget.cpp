@@ -43,6 +43,9 @@ bool Widget::hitTestWithClipping(Vec2 world) const {
 
 bool Widget::onTouchBegan(Touch* touch, Event*) {
     if (!m_touchEnabled || !m_enabled || !isRunning() || !isShown()) return false;
+    // A disabled container switches off everything inside it (a page view under a popup).
+    for (Widget* up = widgetParent(); up; up = up->widgetParent())
+        if (!up->isEnabled()) return false;
     if (!hitTestWithClipping(touch->location())) return false;
     RefPtr<Widget> keep(this);
     m_pastDeadZone = false;

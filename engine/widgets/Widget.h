@@ -37,7 +37,7 @@ public:
     void setTouchEnabled(bool enabled);
     // True when the widget claims touches.
     bool isTouchEnabled() const { return m_touchEnabled; }
-    // A disabled widget claims no touches (it keeps its other state).
+    // A disabled widget claims no touches, nor do the widgets inside it (it keeps its other state).
     void setEnabled(bool enabled);
     // True unless the widget was disabled.
     bool isEnabled() const { return m_enabled; }

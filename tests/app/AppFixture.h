@@ -16,6 +16,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Files.h"
+#include "engine/storage/Settings.h"
 #include "more/MoreManager.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,8 @@ protected:
         resetAll();
         engine::Files::instance().setSearchPaths({TILVANOR_ASSET_DIR});
         engine::Files::instance().setWritablePath(m_dir.string());
+        // Each test's stored settings (the consent answers) start empty in its own directory.
+        engine::Settings::instance().open((m_dir / "settings.xml").string());
         engine::Clock::instance().setVirtual(true);
         setToday("2026-03-05T10:00:00");
     }

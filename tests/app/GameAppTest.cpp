@@ -4,11 +4,16 @@
 #include "AppFixture.h"
 #include "app/GameApp.h"
 #include "app/GameGlobals.h"
+#include "bridge/HostEntryPoints.h"
+#include "engine/core/EngineThread.h"
 #include "engine/nodes/Scene.h"
 
 #include <sys/stat.h>
 
+#include <chrono>
+#include <cstring>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -145,6 +150,33 @@ TEST_F(GameAppTest, LaunchPicksTermsConsentOrLogo) {
     }
 }
 
+TEST_F(GameAppTest, WhatTheHostHandsOverFromItsThreadBeforeTheLaunchIsInEffectAtTheLaunch) {
+    // The phone's activity reports a Korean device and grants a reward from its own thread
+    // before the library launches, on a first start.
+    std::thread host([] {
+        MemoryBytes country = MemoryBytes::text("KR");
+        MemoryBytes language = MemoryBytes::text("ko");
+        MemoryBytes version = MemoryBytes::text("2.0.1");
+        hostentry::setCountryLangVername(country, language, version);
+        hostentry::setReward(7);
+    });
+    host.join();
+
+    launch();
+
+    EXPECT_EQ(runningLayer(), "AgreeLayer");
+    EXPECT_EQ(ex_cLanguage, 0);
+    EXPECT_STREQ(ex_szPlayer1Flag, "KR");
+    EXPECT_STREQ(ex_cVername, "2.0.1");
+    // The reward adds to the rubies of the first start, and the file keeps the sum.
+    EXPECT_EQ(ex_nRuby, 17);
+    int32_t stored[2] = {};
+    const std::string file = readFile("tvnruby.dat");
+    ASSERT_GE(file.size(), sizeof stored);
+    std::memcpy(stored, file.data(), sizeof stored);
+    EXPECT_EQ(stored[0], 17);
+}
+
 TEST_F(GameAppTest, LaunchSetsUpTheViewAndTheSharedSpriteSheets) {
     auto& sm = engine::SceneManager::instance();
     sm.setAnimationInterval(0.5);
@@ -164,8 +196,19 @@ TEST_F(GameAppTest, LaunchSetsUpTheViewAndTheSharedSpriteSheets) {
         EXPECT_FALSE(sm.displayStats());
         EXPECT_EQ(sm.visibleSize().width, 720);
         EXPECT_EQ(sm.visibleSize().height, 1280);
-        EXPECT_TRUE(engine::SpriteFrameCache::instance().isSpriteFramesWithFileLoaded("gfx/popup.plist"));
-        EXPECT_TRUE(engine::SpriteFrameCache::instance().isSpriteFramesWithFileLoaded("gfx/num.plist"));
+        // The sheets decode on the texture cache's worker and are added once their textures arrive.
+        auto& frames = engine::SpriteFrameCache::instance();
+        for (const char* sheet : {"gfx/popup.plist", "gfx/num.plist"})
+            EXPECT_TRUE(frames.isSpriteFramesWithFileLoaded(sheet) || frames.isSpriteFramesWithFilePending(sheet))
+                << sheet;
+        for (int i = 0; i < 5000 && !(frames.isSpriteFramesWithFileLoaded("gfx/popup.plist") &&
+                                      frames.isSpriteFramesWithFileLoaded("gfx/num.plist"));
+             ++i) {
+            engine::drainEngineThreadQueue();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(frames.isSpriteFramesWithFileLoaded("gfx/popup.plist"));
+        EXPECT_TRUE(frames.isSpriteFramesWithFileLoaded("gfx/num.plist"));
         MoreManager::getInstance();
     }
     // The destroyed application lets go of the digit sheet and of both managers.

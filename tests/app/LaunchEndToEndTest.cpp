@@ -41,8 +41,8 @@ TEST(LaunchEndToEnd, FirstStartShowsTheLogoThenTheTitleAndTheNextDayCountsAgain)
     Dir dir("days");
     const auto first = runGame(
         dir.path, "--now 2026-03-05T10:00:00 --lang en_US",
-        {"globals", "tree", "wait 0.9", "tree", "wait 0.15", "tree", "tap 360 540", "frames 1", "globals", "tree", "wait 0.2", "tree"});
-    ASSERT_EQ(first.size(), 12u);
+        {"globals", "tree", "wait 0.9", "tree", "wait 0.15", "tree", "back", "tap 360 640", "frames 1", "globals", "tree", "wait 0.2", "tree"});
+    ASSERT_EQ(first.size(), 13u);
     const Json::Value g = parse(first[0]);
     EXPECT_EQ(g["ex_cInfo"].asString(), "0001000100000000000000013236303330350000");
     EXPECT_EQ(g["ex_cAttendance"].asInt(), 1);
@@ -64,21 +64,15 @@ TEST(LaunchEndToEnd, FirstStartShowsTheLogoThenTheTitleAndTheNextDayCountsAgain)
     EXPECT_EQ(parse(first[3])["scene"].asString(), "LogoLayer");  // still there at 0.9 s
     const Json::Value title = parse(first[5]);
     EXPECT_EQ(title["scene"].asString(), "TitleLayer");
-    EXPECT_NE(findNode(title, "MenuItem", 1), nullptr);
+    EXPECT_NE(findNode(title, "MenuItem", 3), nullptr);  // the play button
 
-    // The stand-in title's play button chooses picture 101 at 9 pieces.
-    const Json::Value chosen = parse(first[8]);
-    EXPECT_EQ(chosen["ex_nSelectIdx"].asInt(), 101);
-    EXPECT_EQ(chosen["ex_cPicCount"].asInt(), 0);
+    // The back key closes the day's calendar; Play hands a single game's choice to the picture
+    // selection.
+    const Json::Value chosen = parse(first[9]);
     EXPECT_EQ(chosen["ex_cPlayType"].asInt(), 0);
-    EXPECT_GE(chosen["ex_cPicType"].asInt(), 0);
-    EXPECT_LE(chosen["ex_cPicType"].asInt(), 2);
-    const Json::Value after = parse(first[9]);
-    const Json::Value* notice = findNode(after, "Label", 50);
-    ASSERT_NE(notice, nullptr);
-    EXPECT_NE((*notice)["text"].asString().find("Picture 101"), std::string::npos);
-    // ...and a moment later the puzzle on that picture begins.
-    EXPECT_EQ(parse(first[11])["scene"].asString(), "GameLayer");
+    EXPECT_EQ(chosen["ex_cAttendance"].asInt(), 0);
+    EXPECT_EQ(parse(first[10])["scene"].asString(), "SelectLayer");
+    EXPECT_EQ(parse(first[12])["scene"].asString(), "SelectLayer");
 
     const auto second = runGame(dir.path, "--now 2026-03-06T09:00:00 --lang en_US", {"globals"});
     ASSERT_EQ(second.size(), 1u);

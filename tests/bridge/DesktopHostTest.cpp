@@ -4,13 +4,14 @@
 
 #include "BridgeFixture.h"
 #include "bridge/HostCalls.h"
+#include "consent/GdprHostCalls.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/OverlayRenderer.h"
+#include "engine/core/Clock.h"
+#include "engine/core/SceneManager.h"
 #include "engine/nodes/ColorLayer.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/HeadlessSurface.h"
-#include "engine/core/Clock.h"
-#include "engine/core/SceneManager.h"
 #include "engine/render/ImageDecoder.h"
 
 #include <json/json.h>
@@ -58,6 +59,17 @@ TEST_F(DesktopHostTest, ReportsTheRunnersLanguageCountryAndVersionAtStart) {
     EXPECT_STREQ(ex_cVername, "2.0.1");
 }
 
+TEST_F(DesktopHostTest, TheConsentClassAnswersFromTheOptionsAndToastsItsPage) {
+    DesktopHost host(m_options);
+    host.start();
+    EXPECT_EQ(gdpr_getDeviceCountry(), "KR");
+    EXPECT_EQ(gdpr_getDeviceLanguage(), "ko_KR");
+    gdpr_openUrl("http://consent.example:33364/GdprServer/aosdesc.html");
+    EXPECT_EQ(host.overlay().toast(), "http://consent.example:33364/GdprServer/aosdesc.html");
+    advance(host, 2.0);
+    EXPECT_EQ(host.overlay().toast(), "");
+}
+
 TEST_F(DesktopHostTest, RewardedAdvertisementGrantsTenRubiesASecondLater) {
     DesktopHost host(m_options);
     host.start();
@@ -70,6 +82,32 @@ TEST_F(DesktopHostTest, RewardedAdvertisementGrantsTenRubiesASecondLater) {
     EXPECT_EQ(rubyFile(), std::make_pair(20, 2));
     advance(host, 5);
     EXPECT_EQ(ex_nRuby, 20) << "one grant per request";
+}
+
+TEST_F(DesktopHostTest, ToastsWhatAPhoneWouldDoForTheTitlesCalls) {
+    DesktopHost host(m_options);
+    host.start();
+    struct Case {
+        void (*call)();
+        const char* toast;
+    };
+    const std::vector<Case> cases = {
+        {[] { doGameCall("com.quorvel.tilvanor"); }, "opens the store page of com.quorvel.tilvanor"},
+        {doLeaderboards, "leaderboards"},
+        {doAchievement, "achievements"},
+        {doFacebookQuorvel, "opens the maker's social page"},
+        {doMultiPlayLogin, "signs in to the online game service"},
+        {doReward, "plays a rewarded advertisement"},
+        // Analytics are nothing a player sees: the toast before stays.
+        {[] { doGooanalytics("MAINMENU"); }, "plays a rewarded advertisement"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toast);
+        const size_t before = host.calls().size();
+        c.call();
+        EXPECT_EQ(host.calls().size(), before + 1);
+        EXPECT_EQ(host.overlay().toast(), c.toast);
+    }
 }
 
 TEST_F(DesktopHostTest, ToastsLastTwoSecondsAndAdvertisementsShowWhileOn) {
@@ -114,13 +152,13 @@ TEST_F(DesktopHostTest, AdvertisementsAreDrawnOverTheSceneOnlyWhileOn) {
     EXPECT_EQ(redAt(360, 50), 255);
     doBannerAdOn();
     EXPECT_LT(redAt(360, 50), 100) << "the banner covers the bottom of the scene";
-    EXPECT_EQ(redAt(360, 640), 255);
+    EXPECT_EQ(redAt(360, 800), 255);
     doMiddleAdOn();
-    EXPECT_LT(redAt(360, 640), 100);
+    EXPECT_LT(redAt(360, 800), 100);
     doBannerAdOff();
     doMiddleAdOff();
     EXPECT_EQ(redAt(360, 50), 255);
-    EXPECT_EQ(redAt(360, 640), 255);
+    EXPECT_EQ(redAt(360, 800), 255);
     scenes.setRenderer(nullptr);
 }
 

@@ -3,6 +3,7 @@
 
 #include "BridgeFixture.h"
 #include "bridge/HostEntryPoints.h"
+#include "bridge/HostSetters.h"
 #include "bridge/MessageQueue.h"
 #include "engine/core/Log.h"
 
@@ -77,6 +78,9 @@ TEST_F(EntryPoints, PhotoDataIsWrittenOnlyWithinItsArrayAndForRealSlots) {
         {true, 4, false, 5, "thum_5.png", "abcde"},
         {true, 5, false, 9, "thum_6.png", ""},
     };
+    // A thumbnail is taken only after its picture.
+    setPicImage(4, "picture", 7);
+    setPicImage(5, "picture", 7);
     for (const Case& c : cases) {
         MemoryBytes data = c.nullArray ? MemoryBytes() : MemoryBytes::text("abcde");
         ex_nImportIdx = -1;

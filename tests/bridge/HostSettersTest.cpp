@@ -4,8 +4,12 @@
 #include "BridgeFixture.h"
 #include "bridge/HostSetters.h"
 #include "bridge/MessageQueue.h"
+#include "engine/render/ImageDecoder.h"
+#include "engine/render/TextureCache.h"
+#include "engine/storage/AtomicFile.h"
 
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -175,4 +179,85 @@ TEST_F(HostSetters, APhotoReplacesTheSlotsOldFileWhole) {
     setPicImage(0, "a much longer old picture", 25);
     setPicImage(0, "new", 3);
     EXPECT_EQ(readFile("pic_1.png"), "new");
+}
+
+TEST_F(HostSetters, AThumbnailWithoutAReadablePictureLeavesTheSlotEmptyAndNothingPending) {
+    struct Case {
+        const char* name;
+        std::function<void()> preparePicture;  // what lies at pic_3.png
+    };
+    const Case cases[] = {
+        {"missing", [] {}},
+        {"empty file", [this] { std::ofstream(m_dir / "pic_3.png"); }},
+        {"directory", [this] { std::filesystem::create_directories(m_dir / "pic_3.png"); }},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(m_dir / "pic_3.png");
+        std::filesystem::remove_all(m_dir / "thum_3.png");
+        c.preparePicture();
+        ex_nImportIdx = 7;  // another slot's import, still pending
+        setThumImage(2, "THUMB", 5);
+        EXPECT_EQ(ex_nImportIdx, -1) << c.name;
+        EXPECT_FALSE(exists("thum_3.png")) << c.name;
+    }
+    // With its picture in place the same thumbnail is taken.
+    std::filesystem::remove_all(m_dir / "pic_3.png");
+    setPicImage(2, "PICTURE", 7);
+    setThumImage(2, "THUMB", 5);
+    EXPECT_EQ(ex_nImportIdx, 2);
+    EXPECT_EQ(readFile("thum_3.png"), "THUMB");
+}
+
+TEST_F(HostSetters, APhotoWriteCutShortByACrashKeepsTheOldFilesWhole) {
+    using Fault = engine::AtomicFile::Fault;
+    for (const Fault fault : {Fault::DuringWrite, Fault::BeforeRename}) {
+        setPicImage(0, "old picture", 11);
+        setThumImage(0, "old thumbnail", 13);
+        ex_nImportIdx = -1;
+
+        engine::AtomicFile::setFaultInjection(fault);
+        setPicImage(0, "a new picture", 13);
+        EXPECT_EQ(readFile("pic_1.png"), "old picture");
+
+        engine::AtomicFile::setFaultInjection(fault);
+        setThumImage(0, "a new thumbnail", 15);
+        EXPECT_EQ(readFile("thum_1.png"), "old thumbnail");
+        EXPECT_EQ(ex_nImportIdx, -1) << "a thumbnail that was not written is no import";
+    }
+}
+
+TEST_F(HostSetters, ARewrittenPhotoIsNotServedFromTheTextureCache) {
+    auto pngOf = [](uint8_t red) {
+        engine::Image image;
+        image.width = image.height = 2;
+        image.rgba.assign(16, 255);
+        for (int i = 0; i < 4; ++i) image.rgba[i * 4] = red;
+        std::string failure;
+        std::vector<uint8_t> bytes = engine::ImageDecoder::encodePng(image, failure);
+        return std::vector<char>(bytes.begin(), bytes.end());
+    };
+    engine::TextureCache& cache = engine::TextureCache::instance();
+    for (const char* prefix : {"pic_", "thum_"}) {
+        SCOPED_TRACE(prefix);
+        const std::string path = (m_dir / (std::string(prefix) + "5.png")).string();
+        auto deliver = [&](const std::vector<char>& bytes) {
+            if (std::string(prefix) == "pic_") {
+                setPicImage(4, bytes.data(), static_cast<int>(bytes.size()));
+            } else {
+                setThumImage(4, bytes.data(), static_cast<int>(bytes.size()));
+            }
+        };
+        const std::vector<char> first = pngOf(10), second = pngOf(200);
+        setPicImage(4, first.data(), static_cast<int>(first.size()));
+        deliver(first);
+        engine::RefPtr<engine::Texture> old = cache.addImage(path);
+        ASSERT_TRUE(old);
+        deliver(second);
+        engine::Texture* now = cache.addImage(path);
+        ASSERT_TRUE(now);
+        EXPECT_NE(now, old.get());
+        EXPECT_EQ(now->image().rgba[0], 200);
+        EXPECT_EQ(old->image().rgba[0], 10) << "a sprite that holds the old texture keeps its pixels";
+    }
+    cache.removeAll();
 }

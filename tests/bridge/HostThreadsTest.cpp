@@ -6,6 +6,8 @@
 #include "bridge/HostEntryPoints.h"
 #include "bridge/HostSetters.h"
 #include "bridge/MessageQueue.h"
+#include "bridge/MoreEntryPoints.h"
+#include "more/MoreManager.h"
 
 #include <array>
 #include <thread>
@@ -39,6 +41,7 @@ TEST_F(HostThreads, SettersFromManyThreadsAllArriveWholeAndInEachThreadsOrder) {
                     hostentry::picPngData(t, photo, 64);
                     hostentry::thumPngData(t, photo, 32);
                     hostentry::setSelectIdx(101 + t);
+                    hostentry::NativeInstallPackage("com.host" + std::to_string(t));
                 }
             }
             hostentry::alarmExecute();
@@ -52,7 +55,8 @@ TEST_F(HostThreads, SettersFromManyThreadsAllArriveWholeAndInEachThreadsOrder) {
     auto frame = [&] {
         engine::drainEngineThreadQueue();
         volatile int readBack = ex_nRuby + ex_nHint + ex_nImportIdx + ex_nSelectIdx + ex_bInvite + ex_cSaveFlag +
-                                ex_cSavedStarInfo[kStarInfoSize - 1];
+                                ex_cSavedStarInfo[kStarInfoSize - 1] +
+                                static_cast<int>(MoreManager::getInstance()->installedPackages.size());
         (void)readBack;
         if (ex_nImportIdx >= 0) ex_nImportIdx = -1;  // the selection scene takes the import in
         // A scene spends rubies meanwhile, as a purchase would.
@@ -84,6 +88,8 @@ TEST_F(HostThreads, SettersFromManyThreadsAllArriveWholeAndInEachThreadsOrder) {
     // The file holds the last reward's values: the save is written after each whole change.
     EXPECT_EQ(rubyFile().second, ex_nHint);
     for (int t = 0; t < kThreads; ++t) EXPECT_EQ(readFile("pic_" + std::to_string(t + 1) + ".png").size(), 64u);
+    EXPECT_EQ(MoreManager::getInstance()->installedPackages.size(), static_cast<size_t>(kThreads * kCalls / 25));
+    MoreManager::closeInstance();
 }
 
 TEST_F(HostThreads, QueueAppendsFromManyThreadsHoldTheLock) {

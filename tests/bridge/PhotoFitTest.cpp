@@ -74,3 +74,28 @@ TEST(PhotoFit, SmallPhotoIsEnlargedAndEmptyInputGivesNothing) {
     EXPECT_TRUE(desktop::fitCover(engine::Image{}, 5, 5).empty());
     EXPECT_TRUE(desktop::fitCover(dot, 0, 5).empty());
 }
+
+TEST(PhotoFit, CameraOrientationTurnsThePhotoUpright) {
+    // A 3 x 2 photo of distinct pixels fitted to its upright size: no scaling, only turning.
+    // Where its top-left (A) and top-right (B) pixels land tells each of the eight apart.
+    struct Case {
+        int orientation;
+        int ax, ay, bx, by;
+    };
+    const Case cases[] = {
+        {1, 0, 0, 2, 0}, {2, 2, 0, 0, 0}, {3, 2, 1, 0, 1}, {4, 0, 1, 2, 1},  // as stored, mirrored, half turn, flipped
+        {5, 0, 0, 0, 2}, {6, 1, 0, 1, 2}, {7, 1, 2, 1, 0}, {8, 0, 2, 0, 0},  // the quarter turns and their mirrors
+        {0, 0, 0, 2, 0}, {9, 0, 0, 2, 0},                                    // no orientation: as stored
+    };
+    const engine::Image photo = paint(3, 2, [](int x, int y) {
+        return Rgba{static_cast<uint8_t>(40 + 60 * x), static_cast<uint8_t>(40 + 100 * y), 7, 255};
+    });
+    const Rgba a = at(photo, 0, 0), b = at(photo, 2, 0);
+    for (const Case& c : cases) {
+        const bool quarterTurn = c.orientation >= 5 && c.orientation <= 8;
+        const engine::Image upright = desktop::fitCover(photo, quarterTurn ? 2 : 3, quarterTurn ? 3 : 2, c.orientation);
+        ASSERT_EQ(upright.width, quarterTurn ? 2 : 3) << c.orientation;
+        EXPECT_EQ(at(upright, c.ax, c.ay), a) << c.orientation;
+        EXPECT_EQ(at(upright, c.bx, c.by), b) << c.orientation;
+    }
+}

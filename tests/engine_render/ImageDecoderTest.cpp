@@ -259,6 +259,18 @@ TEST(ImageDecoder, SavedPngComesBackExactly) {
     EXPECT_TRUE(log.lines().empty());
 }
 
+TEST(ImageDecoder, EncodedPngComesBackExactlyAtEitherEffort) {
+    const Image pattern = patternImage(33, 17);
+    for (const auto effort : {ImageDecoder::PngEffort::Small, ImageDecoder::PngEffort::Fast}) {
+        std::string failure;
+        const std::vector<uint8_t> png = ImageDecoder::encodePng(pattern, failure, effort);
+        ASSERT_FALSE(png.empty()) << failure;
+        std::optional<Image> back = ImageDecoder::decode(png, "encoded.png");
+        ASSERT_TRUE(back.has_value());
+        expectSameImage(*back, pattern, "encoded.png");
+    }
+}
+
 TEST(ImageDecoder, SavePngRefusesBadImagesAndPathsWithOneLine) {
     TempAssetDir dir;
     LogCapture log;

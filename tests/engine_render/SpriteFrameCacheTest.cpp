@@ -10,6 +10,11 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
 using engine::Rect;
 using engine::Size;
 using engine::SpriteFrame;
@@ -170,6 +175,46 @@ TEST_F(SpriteFrameCacheTest, RemovingASheetDropsOnlyItsOwnFramesAndReleasesItsTe
 
     frames.removeSpriteFramesFromFile("gfx/other.plist");
     EXPECT_EQ(frames.spriteFrameByName("shared.webp"), nullptr);
+}
+
+TEST_F(SpriteFrameCacheTest, AsyncSheetArrivesOnTheEngineThreadOrIsFinishedWhenAFrameIsAskedFor) {
+    engine::TextureCache& textures = engine::TextureCache::instance();
+    auto pumpUntil = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 5000 && !done(); ++i) {
+            engine::drainEngineThreadQueue();
+            if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    };
+
+    // Arrival: the frames appear only on the engine thread, and both callers hear once.
+    std::vector<bool> outcomes;
+    frames.addSpriteFramesWithFileAsync("gfx/sheet.plist", [&](bool ok) { outcomes.push_back(ok); });
+    frames.addSpriteFramesWithFileAsync("gfx/sheet.plist", [&](bool ok) { outcomes.push_back(ok); });
+    EXPECT_FALSE(frames.isSpriteFramesWithFileLoaded("gfx/sheet.plist"));
+    EXPECT_TRUE(frames.isSpriteFramesWithFilePending("gfx/sheet.plist"));
+    ASSERT_TRUE(pumpUntil([&] { return outcomes.size() == 2; }));
+    EXPECT_EQ(outcomes, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(frames.isSpriteFramesWithFilePending("gfx/sheet.plist"));
+    EXPECT_EQ(frames.spriteFrameByName("whole.webp")->rect(), Rect(0, 0, 8, 4));
+
+    // A frame asked for before the texture arrives: the sheet is finished on the spot, and the
+    // late arrival neither adds it again nor calls back twice.
+    frames.removeAll();
+    textures.removeAll();
+    outcomes.clear();
+    frames.addSpriteFramesWithFileAsync("gfx/sheet.plist", [&](bool ok) { outcomes.push_back(ok); });
+    ASSERT_NE(frames.spriteFrameByName("digits.webp"), nullptr);
+    EXPECT_EQ(outcomes, (std::vector<bool>{true}));
+    textures.shutdown();
+    engine::drainEngineThreadQueue();
+    EXPECT_EQ(outcomes.size(), 1u);
+
+    // A sheet that cannot be read says so at once and is not left pending.
+    outcomes.clear();
+    frames.addSpriteFramesWithFileAsync("gfx/missing.plist", [&](bool ok) { outcomes.push_back(ok); });
+    EXPECT_EQ(outcomes, (std::vector<bool>{false}));
+    EXPECT_FALSE(frames.isSpriteFramesWithFilePending("gfx/missing.plist"));
 }
 
 TEST(SpriteFrame, RefusesAMissingTextureOrARectangleOutsideIt) {

@@ -74,6 +74,10 @@ TEST_F(TextureCacheTest, EveryNameOfOneFileSharesOneDecodedTexture) {
               std::filesystem::weakly_canonical(dir.path() + "/a.png").string());
     EXPECT_EQ(cache.textureForKey("sub/b.webp"), nullptr);  // a query never loads
     EXPECT_TRUE(log.lines().empty());
+    // The texture names the file as it was first asked for; pixels made in memory name none.
+    EXPECT_EQ(texture->sourceFile(), "a.png");
+    RefPtr<Texture> made(Texture::createFromRgba(texture->image().rgba.data(), 3, 2));
+    EXPECT_EQ(made->sourceFile(), "");
 }
 
 TEST_F(TextureCacheTest, FailedLoadIsReportedOnceAndRetriedOnlyWhenItCanSucceed) {
@@ -137,6 +141,7 @@ TEST_F(TextureCacheTest, AsyncCallbacksArriveOnTheEngineThreadInRequestOrderAfte
         }
         if (call.tag == 2) {
             EXPECT_EQ(call.texture, b);
+            EXPECT_EQ(call.texture->sourceFile(), "sub/b.webp");
         }
         if (call.tag >= 5) {
             EXPECT_EQ(call.texture, nullptr) << "tag " << call.tag;

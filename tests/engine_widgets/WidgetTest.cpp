@@ -44,6 +44,7 @@ TEST_F(WidgetTest, ClaimsOnlyTouchesItCanTake) {
         bool touchEnabled, enabled, ancestorVisible, clipping;
         Vec2 at;
         bool claimed;
+        bool ancestorEnabled = true;
     };
     // The widget spans x 250..350, y 100..200; its clipping parent spans x 100..300.
     const Case cases[] = {
@@ -51,6 +52,7 @@ TEST_F(WidgetTest, ClaimsOnlyTouchesItCanTake) {
         {"touch switched off", false, true, true, true, {260, 150}, false},
         {"disabled", true, false, true, true, {260, 150}, false},
         {"ancestor hidden", true, true, false, true, {260, 150}, false},
+        {"ancestor disabled", true, true, true, true, {260, 150}, false, false},
         {"beside the widget", true, true, true, true, {200, 150}, false},
         {"cut away by the clipping parent", true, true, true, true, {320, 150}, false},
         {"same point, parent not clipping", true, true, true, false, {320, 150}, true},
@@ -68,6 +70,7 @@ TEST_F(WidgetTest, ClaimsOnlyTouchesItCanTake) {
         clip->setPosition(100, 50);
         clip->setClippingEnabled(c.clipping);
         clip->setVisible(c.ancestorVisible);
+        clip->setEnabled(c.ancestorEnabled);
         scene->addChild(clip);
         Widget* w = makeWidget(clip, {150, 50}, {100, 100});
         w->setTouchEnabled(c.touchEnabled);

@@ -105,7 +105,7 @@ TEST(GameSceneEndToEnd, ChoiceOutOfRangeIsRefusedByName) {
     const Case cases[] = {{"--level 4", "--level"},
                           {"--shape 3", "--shape"},
                           {"--spin 2", "--spin"},
-                          {"--play-type 2", "--play-type"},
+                          {"--play-type 3", "--play-type"},
                           {"--picture 0", "--picture"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);

@@ -136,8 +136,9 @@ TEST_F(GameFlowHints, TheLastPieceFlownHomeClearsThePuzzleAndInputStaysWithTheRe
     EXPECT_EQ(saveInt("tvnruby.dat", 0), 11);
     frames(120);
     EXPECT_EQ(ex_cPopup, GameLayer::kResultPopup);
-    // The end of the effect gives nothing back to the board; the sparkle itself goes.
-    EXPECT_FALSE(layer->hintEffect->isVisible());
+    // The end of the effect changes nothing once the clear has begun: no input comes back to the
+    // board and the sparkle is left as it is.
+    EXPECT_TRUE(layer->hintEffect->isVisible());
     EXPECT_FALSE(layer->touchListener->isEnabled());
     EXPECT_FALSE(layer->mainMenu->isEnabled());
     EXPECT_FALSE(layer->previewMenu->isEnabled());

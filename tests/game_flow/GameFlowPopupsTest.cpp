@@ -5,9 +5,13 @@
 
 #include "FlowFixture.h"
 
+#include "desktop/HostOverlay.h"
+
 #include "engine/audio/Audio.h"
 #include "engine/ui/Label.h"
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace {
@@ -38,6 +42,50 @@ TEST_F(GameFlowPopups, PauseButtonFreezesTheGameAndContinueResumesIt) {
     press(layer->pausePopup.get(), GameLayer::kContinueButton);
     EXPECT_EQ(ex_cPopup, 0);
     EXPECT_FALSE(layer->pausePopup->isVisible());
+    expectFrozen(layer, false);
+}
+
+TEST_F(GameFlowPopups, NoTouchOrButtonReachesTheGameUnderAPopupOpenedBeforeTheTrayIsFilled) {
+    ex_nHint = 3;
+    GameLayer* layer = start({0, 0, 0, 0, 1});  // a challenge: its clock stops under a popup
+    ASSERT_NE(layer, nullptr);
+
+    // Paused with the back key while the deal waits to start, then continued: the first touch
+    // may still start the deal, but no button works before the tray is filled.
+    back();
+    ASSERT_EQ(ex_cPopup, GameLayer::kPausePopup);
+    press(layer->pausePopup.get(), GameLayer::kContinueButton);
+    ASSERT_EQ(ex_cPopup, 0);
+    EXPECT_TRUE(layer->touchListener->isEnabled());
+    EXPECT_FALSE(layer->mainMenu->isEnabled());
+    EXPECT_FALSE(layer->previewMenu->isEnabled());
+
+    // Mid-deal (the pieces have dropped and fade into the tray) the pause and hint buttons do
+    // nothing.
+    frames(35);
+    ASSERT_TRUE(layer->started);
+    for (int i = 0; i < 60 && layer->dealing; ++i) frames(1);
+    ASSERT_FALSE(layer->dealing);
+    ASSERT_FALSE(layer->pieces.empty());
+    press(layer->mainMenu.get(), GameLayer::kPauseButton);
+    press(layer->mainMenu.get(), GameLayer::kHintButton);
+    EXPECT_EQ(ex_cPopup, 0);
+    EXPECT_EQ(ex_nHint, 3);
+
+    // A popup still open when the deal ends keeps the game frozen under it.
+    layer->popup_visible(layer->pausePopup.get(), GameLayer::kPausePopup);
+    frames(600);
+    ASSERT_TRUE(layer->pieces.empty());
+    ASSERT_EQ(layer->trayPieces.size(), 9u);
+    EXPECT_TRUE(layer->keyListener->isEnabled());  // the back key closes the popup
+    expectFrozen(layer, true);
+    press(layer->mainMenu.get(), GameLayer::kHintButton);
+    EXPECT_EQ(ex_nHint, 3);
+    EXPECT_TRUE(layer->boardPieces.empty());
+
+    // Closing it gives the game everything back.
+    back();
+    EXPECT_EQ(ex_cPopup, 0);
     expectFrozen(layer, false);
 }
 
@@ -93,6 +141,43 @@ TEST_F(GameFlowPopups, QuitAsksFirstWithTheMediumAdvertisement) {
             frames(20);
             EXPECT_EQ(runningLayer(), "TitleLayer");
         }
+    }
+}
+
+// The rectangle a node covers on the screen, from its content box.
+engine::Rect screenBox(const engine::Node* node) {
+    const engine::Size size = node->contentSize();
+    const engine::Vec2 a = node->convertToWorldSpace({0, 0});
+    const engine::Vec2 b = node->convertToWorldSpace({size.width, size.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+// Strictly overlapping: touching edges cover nothing.
+bool overlaps(const engine::Rect& a, const engine::Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+TEST_F(GameFlowPopups, TheDesktopMediumAdvertisementCoversNothingOfTheQuitConfirmation) {
+    GameLayer* layer = dealt({});
+    ASSERT_NE(layer, nullptr);
+    press(layer->mainMenu.get(), GameLayer::kPauseButton);
+    press(layer->pausePopup.get(), GameLayer::kQuitButton);
+    ASSERT_EQ(port.of("doMiddleAdOn").size(), 1u);
+
+    const engine::Rect ad = desktop::HostOverlay::middleArea();
+    const engine::Rect screen(0, 0, 720, 1280);
+    EXPECT_TRUE(screen.containsPoint(ad.origin) && screen.containsPoint({ad.maxX(), ad.maxY()}));
+    // The board, its text and its buttons: everything of the popup that shows.
+    std::vector<const engine::Node*> shown = {layer->messagePopup.get()};
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (const engine::Node* child : shown[i]->children())
+            if (child->isVisible()) shown.push_back(child);
+    ASSERT_GT(shown.size(), 3u);
+    for (const engine::Node* node : shown) {
+        const engine::Rect box = screenBox(node);
+        if (box.size.width == 0 || box.size.height == 0 || box.size.width >= 720) continue;  // menus span the screen
+        EXPECT_FALSE(overlaps(box, ad)) << node->typeName() << " tag " << node->tag() << " at " << box.minX() << ","
+                                        << box.minY() << " " << box.size.width << "x" << box.size.height;
     }
 }
 

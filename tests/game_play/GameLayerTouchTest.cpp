@@ -104,18 +104,26 @@ TEST_F(GameLayerTouch, PieceDroppedBackWithoutAThirtyPointMoveReturnsToItsSlot) 
     }
 }
 
-TEST_F(GameLayerTouch, PieceLiftedALittleAndLeftOverTheBoardClosesTheRow) {
+TEST_F(GameLayerTouch, PieceLiftedALittleAndLeftOverTheBoardLeavesItsGapUntilTheNextReplacement) {
     GameLayer* layer = dealt(k3x3);
     ASSERT_NE(layer, nullptr);
     const GameLayer::SpritePtr piece = layer->trayPieces[1];
     Finger finger({205, 150});
-    finger.moveTo({205, 160});  // lifted; the piece hangs at y 300, above the drop zone
+    finger.moveTo({205, 160});  // lifted; the piece hangs at y 290, above the drop zone
     finger.lift();
     EXPECT_FALSE(inTray(layer, piece));
     EXPECT_EQ(piece->position(), engine::Vec2(205, 290));
     frames(13);
+    // The row keeps its gap and its offset: slot 0 stays, the others still stand one slot right.
+    EXPECT_EQ(layer->scrollX, 0);
     for (size_t s = 0; s < layer->trayPieces.size(); ++s)
-        EXPECT_EQ(layer->trayPieces[s]->positionX(), 75 + 130.0f * static_cast<float>(s)) << s;
+        EXPECT_EQ(layer->trayPieces[s]->positionX(), 75 + 130.0f * static_cast<float>(s + (s >= 1))) << s;
+    // The next scroll places every piece in its slot again.
+    Finger scroll({660, 150});
+    scroll.moveTo({650, 150});
+    scroll.lift();
+    for (size_t s = 0; s < layer->trayPieces.size(); ++s)
+        EXPECT_EQ(layer->trayPieces[s]->positionX(), layer->scrollX + 75 + 130.0f * static_cast<float>(s)) << s;
 }
 
 TEST_F(GameLayerTouch, PieceReleasedOverTheTrayGoesBackWhereverItsHomeIs) {

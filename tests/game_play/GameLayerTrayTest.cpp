@@ -111,10 +111,10 @@ TEST_F(GameLayerTray, FlickGlidesOnWithTheLastFiveMovesAndARestedFingerThrowsNot
         EXPECT_FLOAT_EQ(layer->scrollX, -240);
         finger.lift();
     }
-    // The last five samples: four moves of 30 in four frames (66 or 67 ms on the clock) and the
-    // lift in the same frame as the last move, which repeats its 30 in no time.
+    // The last five samples: five moves of 30 in five frames (83 or 84 ms on the clock); the
+    // lift itself adds none.
     ASSERT_TRUE(layer->autoScrolling);
-    EXPECT_NEAR(layer->autoScrollDelta.x, -0.7f * 150 / 0.0665f, 15);
+    EXPECT_NEAR(layer->autoScrollDelta.x, -0.7f * 150 / 0.0835f, 15);
     const float end = layer->autoScrollStart.x + layer->autoScrollDelta.x;
     for (int i = 0; i < 600 && layer->autoScrolling; ++i) {
         frames(1);
@@ -136,15 +136,17 @@ TEST_F(GameLayerTray, FlickGlidesOnWithTheLastFiveMovesAndARestedFingerThrowsNot
     EXPECT_FLOAT_EQ(layer->scrollX, end - 240);
 }
 
-TEST_F(GameLayerTray, FingerThatRestsBeforeLiftingThrowsNothing) {
+TEST_F(GameLayerTray, FingerThatRestsBeforeLiftingStillThrowsItsLastMoves) {
     GameLayer* layer = dealt(k10x10);
     ASSERT_NE(layer, nullptr);
     Finger finger(kRightTrayGapPoint);
     finger.glideTo(kRightTrayGapPoint - engine::Vec2(90, 0), 3);
     frames(40);
     finger.lift();
-    EXPECT_FALSE(layer->autoScrolling);
-    EXPECT_FLOAT_EQ(layer->scrollX, -90);
+    // Only the moves count: three of 30 in three frames (50 ms), however long the finger rested.
+    ASSERT_TRUE(layer->autoScrolling);
+    EXPECT_FLOAT_EQ(layer->autoScrollStart.x, -90);
+    EXPECT_NEAR(layer->autoScrollDelta.x, -0.7f * 90 / 0.05f, 30);
 }
 
 TEST_F(GameLayerTray, ScrollingWhilePiecesGlideToTheirSlotsPutsThemThereAtOnce) {

@@ -1,7 +1,9 @@
 // assetgen OUTDIR [PREFIX...]: writes every asset of the manifest (or those whose names start
 // with one of the prefixes) under OUTDIR. A file whose bytes did not change is left untouched.
+// assetgen --more-sample OUTDIR writes the sample cross-promotion catalogue instead.
 
 #include "Manifest.h"
+#include "more/MoreSample.h"
 
 #include <atomic>
 #include <chrono>
@@ -40,15 +42,20 @@ bool writeAtomically(const fs::path& path, const assetgen::Bytes& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool sample = argc >= 2 && std::string(argv[1]) == "--more-sample";
+    if (sample) {
+        --argc;
+        ++argv;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: assetgen OUTDIR [NAME_PREFIX...]\n");
+        std::fprintf(stderr, "usage: assetgen [--more-sample] OUTDIR [NAME_PREFIX...]\n");
         return 2;
     }
     const fs::path outDir = argv[1];
     std::vector<std::string> prefixes(argv + 2, argv + argc);
     const auto start = std::chrono::steady_clock::now();
 
-    const assetgen::Manifest manifest = assetgen::buildManifest();
+    const assetgen::Manifest manifest = sample ? assetgen::buildMoreSampleManifest() : assetgen::buildManifest();
     std::vector<const assetgen::AssetEntry*> todo;
     for (const auto& e : manifest.entries()) {
         bool wanted = prefixes.empty();

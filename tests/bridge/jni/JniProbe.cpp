@@ -8,8 +8,10 @@
 #include "bridge/HostCalls.h"
 #include "bridge/HostPort.h"
 #include "bridge/MessageQueue.h"
+#include "consent/GdprHostCalls.h"
 #include "engine/core/EngineThread.h"
 #include "engine/storage/Files.h"
+#include "more/MoreManager.h"
 
 #include <jni.h>
 
@@ -134,15 +136,33 @@ JNIEXPORT jint JNICALL Java_com_quorvel_tilvanor_BridgeProbe_callMissingMethods(
 
 JNIEXPORT void JNICALL Java_com_quorvel_tilvanor_BridgeProbe_callExit(JNIEnv*, jclass) { doExit(); }
 
-// The consent class's device country, as UTF-8 bytes, or null when it cannot be reached.
+// The consent manager's device country, as UTF-8 bytes (empty when it cannot be reached).
 JNIEXPORT jbyteArray JNICALL Java_com_quorvel_tilvanor_BridgeProbe_deviceCountry(JNIEnv* env, jclass) {
-    const std::optional<std::string> country =
-        hostCallText("com/quorvel/util/GdprManager", "gdpr_getCountry", "()Ljava/lang/String;");
-    if (!country) return nullptr;
-    jbyteArray out = env->NewByteArray(static_cast<jsize>(country->size()));
-    env->SetByteArrayRegion(out, 0, static_cast<jsize>(country->size()),
-                            reinterpret_cast<const jbyte*>(country->data()));
+    const std::string country = gdpr_getDeviceCountry();
+    jbyteArray out = env->NewByteArray(static_cast<jsize>(country.size()));
+    env->SetByteArrayRegion(out, 0, static_cast<jsize>(country.size()), reinterpret_cast<const jbyte*>(country.data()));
     return out;
+}
+
+// The consent manager's other two host calls: opens `url` in the host's browser and returns the
+// device language.
+JNIEXPORT jstring JNICALL Java_com_quorvel_tilvanor_BridgeProbe_consentOpenAndLanguage(JNIEnv* env, jclass,
+                                                                                      jstring url) {
+    gdpr_openUrl(javaText(env, url));
+    return env->NewStringUTF(gdpr_getDeviceLanguage().c_str());
+}
+
+// What the cross-promotion entry points set: platform, image extension, layout, app id, country,
+// the automatic-showing switch and the installed packages.
+JNIEXPORT jstring JNICALL Java_com_quorvel_tilvanor_BridgeProbe_moreState(JNIEnv* env, jclass) {
+    const MoreManager* more = MoreManager::getInstance();
+    std::string installed;
+    for (const std::string& p : more->installedPackages) installed += (installed.empty() ? "" : ",") + p;
+    const std::string text = "os=" + std::to_string(more->osType) + ";ext=" + more->imageExt +
+                             ";screen=" + std::to_string(more->screenMode) + ";own=" + more->ownAppId +
+                             ";country=" + more->countryCode + ";noauto=" + std::to_string(more->noAutoShow) +
+                             ";installed=" + installed;
+    return env->NewStringUTF(text.c_str());
 }
 
 }  // extern "C"

@@ -15,4 +15,6 @@ final class BridgeProbe {
     static native int callMissingMethods();
     static native void callExit();
     static native byte[] deviceCountry();
+    static native String consentOpenAndLanguage(String url);
+    static native String moreState();
 }

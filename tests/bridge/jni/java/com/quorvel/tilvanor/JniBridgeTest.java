@@ -147,9 +147,43 @@ public class JniBridgeTest {
         check("a throwing host method leaves no exception behind", TilvanorActivity.calls.equals(Arrays.asList("doExit")),
               TilvanorActivity.calls);
 
+        // The cross-promotion class. Its addresses are refused without touching the network.
+        com.quorvel.util.MoreManager.NativeMoreSet("AOS_PACKAGE", "webp", "KR", "com.quorvel.tilvanor", "ftp://cdn/c.json",
+                                                   1, 1);
+        check("cross-promotion set", BridgeProbe.moreState().equals(
+                  "os=0;ext=.webp;screen=1;own=com.quorvel.tilvanor;country=KR;noauto=1;installed="),
+              BridgeProbe.moreState());
+        com.quorvel.util.MoreManager.NativeMoreSet("ios_appid", "PNG", null, "123", "ftp://cdn/c.json", 0, 2);
+        check("cross-promotion keys in any case, a null country",
+              BridgeProbe.moreState().equals("os=1;ext=.png;screen=0;own=123;country=;noauto=0;installed="),
+              BridgeProbe.moreState());
+        String[][] refused = {{"AOS", "webp", "x", "y"}, {"AOS_PACKAGE", "gif", "x", "y"}, {null, "webp", "x", "y"},
+                              {"AOS_PACKAGE", null, "x", "y"}, {"AOS_PACKAGE", "webp", null, "y"},
+                              {"AOS_PACKAGE", "webp", "x", null},
+                              {"AOS_PACKAGE", "webp", "x", "ftp://" + "a".repeat(3000)}};
+        for (String[] r : refused) com.quorvel.util.MoreManager.NativeMoreSet(r[0], r[1], "KR", r[2], r[3], 1, 1);
+        check("cross-promotion calls with a bad or missing argument do nothing",
+              BridgeProbe.moreState().equals("os=1;ext=.png;screen=0;own=123;country=;noauto=0;installed="),
+              BridgeProbe.moreState());
+        com.quorvel.util.MoreManager.NativeInstallPackage("com.quorvel.other");
+        com.quorvel.util.MoreManager.NativeInstallPackage(null);
+        com.quorvel.util.MoreManager.NativeInstallPackage("");
+        Thread moreHost = new Thread(() -> com.quorvel.util.MoreManager.NativeInstallPackage("com.late"));
+        moreHost.start();
+        moreHost.join();
+        check("installed packages", BridgeProbe.moreState().endsWith("installed=com.quorvel.other"),
+              BridgeProbe.moreState());
+        BridgeProbe.drainEngineThread();
+        check("one from another thread arrives on the engine thread",
+              BridgeProbe.moreState().endsWith("installed=com.quorvel.other,com.late"), BridgeProbe.moreState());
+
         byte[] country = BridgeProbe.deviceCountry();
         check("a text result comes back as UTF-8", country != null && Arrays.equals(country, b("DE\uD83D\uDE00")),
               country == null ? "null" : Arrays.toString(country));
+        String language = BridgeProbe.consentOpenAndLanguage("http://consent.example/page");
+        check("the consent class's language and link", "fr_FR".equals(language) &&
+              com.quorvel.util.GdprManager.opened.equals(Arrays.asList("http://consent.example/page")),
+              language + " " + com.quorvel.util.GdprManager.opened);
 
         System.out.println(failures == 0 ? "bridge jni: all passed" : "bridge jni: " + failures + " checks failed");
         System.exit(failures == 0 ? 0 : 1);

@@ -1,0 +1,346 @@
+// The title scene built in the headless engine: the ruby display, the back key, the slide panel's
+// swipes, the social bonus, the sound setting across launches, the alternating social button,
+// the challenge, the consent popups and leaving the title, with real touches and keys.
+
+#include "TitleFixture.h"
+
+#include "consent/GdprManager.h"
+#include "engine/audio/Audio.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "more/MoreManager.h"
+
+TEST_F(TitleTest, RubyDisplayIsRightAlignedAndCapped) {
+    TitleLayer* t = enter();
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->rubyDigits.size(), 6u);
+    struct Case {
+        int rubies;
+        const char* shown;  // the six places, ' ' for an empty one
+    };
+    for (const Case& c : std::vector<Case>{{0, "     0"}, {7, "     7"}, {999999, "999999"}, {1234567, "999999"}}) {
+        SCOPED_TRACE(c.rubies);
+        ex_nRuby = c.rubies;
+        t->viewRubyView(t->rubyDigits);
+        for (size_t k = 0; k < 6; ++k) {
+            const engine::Sprite* digit = t->rubyDigits[k].get();
+            EXPECT_EQ(digit->isVisible(), c.shown[k] != ' ') << k;
+            if (c.shown[k] == ' ') continue;
+            EXPECT_FLOAT_EQ(digit->textureRect().origin.x,
+                            t->digitRectX + 16.0f * static_cast<float>(c.shown[k] - '0'));
+            EXPECT_FLOAT_EQ(digit->textureRect().size.width, 16);
+        }
+    }
+}
+
+TEST_F(TitleTest, BackKeyFollowsItsRulesInOrder) {
+    TitleLayer* t = enter();
+    ASSERT_NE(t, nullptr);
+
+    // The bare menu asks whether to leave, with the medium advertisement...
+    back();
+    EXPECT_TRUE(t->commonPopup->isVisible());
+    EXPECT_EQ(ex_cPopup, TitleLayer::kExitPopup);
+    EXPECT_EQ(count("doMiddleAdOn"), 1u);
+    EXPECT_FALSE(t->mainMenu->isEnabled());
+    // ...which the back key closes again, advertisement and all.
+    back();
+    EXPECT_FALSE(t->commonPopup->isVisible());
+    EXPECT_EQ(ex_cPopup, 0);
+    EXPECT_EQ(count("doMiddleAdOff"), 1u);
+    EXPECT_TRUE(t->mainMenu->isEnabled());
+    EXPECT_FALSE(t->dimLayer->isVisible());
+
+    // The open panel closes, and the menu comes back.
+    pad(t);
+    ASSERT_TRUE(t->isPanelOpen());
+    EXPECT_TRUE(t->dimLayer->isVisible());
+    EXPECT_TRUE(t->slideMenu->isEnabled());
+    back();
+    frames(40);
+    EXPECT_FALSE(t->isPanelOpen());
+    EXPECT_FALSE(t->dimLayer->isVisible());
+    EXPECT_TRUE(t->mainMenu->isEnabled());
+    EXPECT_FALSE(t->commonPopup->isVisible());
+
+    // The social bonus returns to the settings, and the settings close.
+    press(t->mainMenu.get(), TitleLayer::kSetupButton);
+    EXPECT_EQ(ex_cPopup, TitleLayer::kSetupPopup);
+    press(t->setupPopup.get(), TitleLayer::kSocialButton);
+    EXPECT_TRUE(t->getItemPopup->isVisible());
+    EXPECT_FALSE(t->setupPopup->isVisible());
+    EXPECT_EQ(ex_cPopup, TitleLayer::kGetItemPopup);
+    back();
+    EXPECT_FALSE(t->getItemPopup->isVisible());
+    EXPECT_TRUE(t->setupPopup->isVisible());
+    EXPECT_EQ(ex_cPopup, TitleLayer::kSetupPopup);
+    back();
+    EXPECT_FALSE(t->setupPopup->isVisible());
+    EXPECT_EQ(ex_cPopup, 0);
+    EXPECT_TRUE(t->mainMenu->isEnabled());
+    EXPECT_EQ(count("doMiddleAdOff"), 1u);  // only the exit popup takes an advertisement away
+}
+
+TEST_F(TitleTest, SwipeOfMoreThan120PointsOrATouchOutsideClosesThePanel) {
+    struct Case {
+        float x, dx;
+        bool staysOpen;
+    };
+    const std::vector<Case> cases = {{400, 120, true}, {400, 121, false}, {400, -200, true}, {100, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dx);
+        TitleLayer* t = enter();
+        ASSERT_NE(t, nullptr);
+        pad(t);
+        ASSERT_TRUE(t->isPanelOpen());
+        swipe(c.x, 640, c.dx);
+        EXPECT_EQ(t->isPanelOpen(), c.staysOpen);
+        EXPECT_EQ(t->mainMenu->isEnabled(), !c.staysOpen);
+        EXPECT_EQ(t->touchListener->isEnabled(), c.staysOpen);
+        if (!c.staysOpen) {
+            EXPECT_FLOAT_EQ(t->slidePanel->positionX(), 720 + 247.5f);  // parked exactly
+        }
+    }
+}
+
+TEST_F(TitleTest, SocialBonusIsPaidOnceAcrossTwoVisitsAndSaved) {
+    ex_nYoutube = 1;  // this entry is the second: the social button shows
+    TitleLayer* t = enter();
+    ASSERT_NE(t, nullptr);
+    ASSERT_NE(button(t->mainMenu.get(), TitleLayer::kFacebookButton), nullptr);
+    const int before = ex_nRuby;
+
+    press(t->mainMenu.get(), TitleLayer::kFacebookButton);
+    EXPECT_TRUE(t->getItemPopup->isVisible());
+    EXPECT_EQ(count("doFacebookQuorvel"), 0u);
+    press(t->getItemPopup.get(), TitleLayer::kOkButton);
+    EXPECT_EQ(ex_nRuby, before + 5);
+    EXPECT_EQ(ex_cInfo[kInfoSocialBonus], 1);
+    EXPECT_EQ(saveByte("tvnInfo.dat", kInfoSocialBonus), 1);
+    EXPECT_EQ(saveInt("tvnruby.dat", 0), before + 5);
+    EXPECT_EQ(count("doFacebookQuorvel"), 1u);
+    EXPECT_EQ(ex_cPopup, TitleLayer::kSetupPopup);  // back in the settings
+    ASSERT_LT(before + 5, 100);
+    EXPECT_FALSE(t->rubyDigits[3]->isVisible());
+    EXPECT_FLOAT_EQ(t->rubyDigits[4]->textureRect().origin.x,
+                    t->digitRectX + 16.0f * static_cast<float>((before + 5) / 10));
+    EXPECT_FLOAT_EQ(t->rubyDigits[5]->textureRect().origin.x,
+                    t->digitRectX + 16.0f * static_cast<float>((before + 5) % 10));
+
+    // The second visit, from the settings, opens the page at once and pays nothing.
+    press(t->setupPopup.get(), TitleLayer::kSocialButton);
+    EXPECT_FALSE(t->getItemPopup->isVisible());
+    EXPECT_FALSE(t->setupPopup->isVisible());
+    EXPECT_EQ(ex_cPopup, 0);
+    EXPECT_EQ(count("doFacebookQuorvel"), 2u);
+    EXPECT_EQ(ex_nRuby, before + 5);
+
+    // A later entry that shows the social button again: straight to the page.
+    ex_nYoutube = 3;
+    t = enter();
+    press(t->mainMenu.get(), TitleLayer::kFacebookButton);
+    EXPECT_FALSE(t->getItemPopup->isVisible());
+    EXPECT_EQ(count("doFacebookQuorvel"), 1u);
+    EXPECT_EQ(ex_nRuby, before + 5);
+    EXPECT_EQ(saveInt("tvnruby.dat", 0), before + 5);
+}
+
+TEST_F(TitleTest, SoundOffIsStoredAndHonouredAtTheNextLaunch) {
+    TitleLayer* t = enter();
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(engine::Audio::instance().isBackgroundMusicPlaying());
+    press(t->mainMenu.get(), TitleLayer::kSetupButton);
+    ASSERT_TRUE(t->soundOnItem->isVisible());
+    press(t->setupPopup.get(), TitleLayer::kSoundOnButton);
+    EXPECT_FALSE(t->soundOnItem->isVisible());
+    EXPECT_TRUE(t->soundOffItem->isVisible());
+    EXPECT_FALSE(engine::Audio::instance().isBackgroundMusicPlaying());
+    EXPECT_EQ(saveByte("tvnInfo.dat", kInfoSound), 0);
+
+    // The next launch reads the setting back: no music, the sound-off button shown.
+    stopScene();
+    engine::Audio::instance().reset();
+    resetGameGlobals();
+    setWritePath();
+    loadSaveFiles();
+    EXPECT_EQ(ex_cInfo[kInfoSound], 0);
+    t = enter();
+    EXPECT_FALSE(engine::Audio::instance().isBackgroundMusicPlaying());
+    EXPECT_TRUE(t->soundOffItem->isVisible());
+    EXPECT_FALSE(t->soundOnItem->isVisible());
+
+    // Sound on again plays the title tune and is stored.
+    press(t->mainMenu.get(), TitleLayer::kSetupButton);
+    press(t->setupPopup.get(), TitleLayer::kSoundOffButton);
+    EXPECT_TRUE(engine::Audio::instance().isBackgroundMusicPlaying());
+    EXPECT_EQ(saveByte("tvnInfo.dat", kInfoSound), 1);
+}
+
+TEST_F(TitleTest, SocialButtonAlternatesWithTheVideoChannelPerEntry) {
+    for (int entry = 1; entry <= 3; ++entry) {
+        SCOPED_TRACE(entry);
+        TitleLayer* t = enter();
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(ex_nYoutube, entry);
+        const bool even = entry % 2 == 0;
+        EXPECT_EQ(button(t->mainMenu.get(), TitleLayer::kFacebookButton) != nullptr, even);
+        EXPECT_EQ(button(t->mainMenu.get(), TitleLayer::kYoutubeButton) != nullptr, !even);
+    }
+}
+
+TEST_F(TitleTest, ChallengeShowsTheBestTimeAndHandsA225PieceTurnedGameOver) {
+    ex_nChallengeBestTime = 6005;  // over 99 minutes: 99:05
+    TitleLayer* t = enter();
+    ASSERT_NE(t, nullptr);
+    const engine::SpriteFrame* strip = engine::SpriteFrameCache::instance().spriteFrameByName("resultnum.webp");
+    ASSERT_NE(strip, nullptr);
+    struct Glyph {
+        float x;
+        int cell;
+    };
+    for (const Glyph& g : std::vector<Glyph>{{340, 9}, {357, 9}, {374, 10}, {391, 0}, {408, 5}}) {
+        SCOPED_TRACE(g.x);
+        const engine::Sprite* found = nullptr;
+        for (engine::Node* child : t->sharedPopup->children())
+            if (child->positionX() == g.x && child->positionY() == 220) found = dynamic_cast<engine::Sprite*>(child);
+        ASSERT_NE(found, nullptr);
+        EXPECT_FLOAT_EQ(found->textureRect().origin.x, strip->rect().origin.x + 17.0f * static_cast<float>(g.cell));
+    }
+
+    // Opening draws a picture behind the cover; closing forgets it and removes the cover.
+    press(t->mainMenu.get(), TitleLayer::kChallengeButton);
+    EXPECT_TRUE(t->sharedPopup->isVisible());
+    EXPECT_EQ(ex_cPopup, TitleLayer::kChallengePopup);
+    EXPECT_NE(t->sharedPopup->getChildByTag(TitleLayer::kChallengeCoverTag), nullptr);
+    press(t->sharedPopup.get(), TitleLayer::kCloseButton);
+    EXPECT_FALSE(t->sharedPopup->isVisible());
+    EXPECT_EQ(t->sharedPopup->getChildByTag(TitleLayer::kChallengeCoverTag), nullptr);
+    EXPECT_TRUE(t->mainMenu->isEnabled());
+
+    // Dismissed with the back key, the challenge stays built and the next opening has one cover.
+    press(t->mainMenu.get(), TitleLayer::kChallengeButton);
+    back();
+    EXPECT_FALSE(t->sharedPopup->isVisible());
+    EXPECT_EQ(ex_cPopup, 0);
+    press(t->mainMenu.get(), TitleLayer::kChallengeButton);
+    int covers = 0;
+    for (engine::Node* child : t->sharedPopup->children()) covers += child->tag() == TitleLayer::kChallengeCoverTag;
+    EXPECT_EQ(covers, 1);
+
+    // The start hands the drawn, open picture to the game scene at 225 turned pieces.
+    const int picture = ex_nSelectIdx;
+    EXPECT_TRUE(picture == 101 || (picture >= 1 && picture <= 10)) << picture;
+    press(t->sharedPopup.get(), TitleLayer::kChallengeStartButton);
+    EXPECT_EQ(ex_nSelectIdx, picture);
+    EXPECT_EQ(ex_cPlayType, 1);
+    EXPECT_EQ(ex_cPicCount, 3);
+    EXPECT_EQ(ex_cSpin, 1);
+    EXPECT_EQ(ex_cGrid, 1);
+    EXPECT_TRUE(ex_cPicType >= 0 && ex_cPicType <= 2);
+    EXPECT_FALSE(t->isScheduled(TitleLayer::kTitleTimerKey));
+    EXPECT_EQ(t->challengeStartItem->numberOfRunningActions(), 0);
+    EXPECT_FALSE(t->keyListener->isRegistered());
+    EXPECT_FALSE(t->touchListener->isRegistered());
+    EXPECT_EQ(layerOf(engine::SceneManager::instance().pendingScene()), "GameLayer");
+}
+
+TEST_F(TitleTest, PlayLeadsToTheSelectionWithTheMusicPlaying) {
+    TitleLayer* t = enter();
+    ASSERT_NE(t, nullptr);
+    ex_cPlayType = 2;
+    press(t->mainMenu.get(), TitleLayer::kPlayButton);
+    EXPECT_EQ(ex_cPlayType, 0);
+    EXPECT_TRUE(engine::Audio::instance().isBackgroundMusicPlaying());
+    EXPECT_EQ(layerOf(engine::SceneManager::instance().pendingScene()), "SelectLayer");
+}
+
+TEST_F(TitleTest, ExitYesEndsTheApplicationATenthOfASecondLater) {
+    TitleLayer* t = enter();
+    ASSERT_NE(t, nullptr);
+    press(t->mainMenu.get(), TitleLayer::kExitButton);
+    EXPECT_TRUE(t->yesItem->isVisible() && t->noItem->isVisible() && t->moreGameItem->isVisible());
+    EXPECT_FALSE(t->okItem->isVisible());
+    press(t->commonPopup.get(), TitleLayer::kYesButton);
+    EXPECT_EQ(count("doExit"), 1u);
+    EXPECT_FALSE(engine::Audio::instance().isBackgroundMusicPlaying());
+    EXPECT_FALSE(engine::SceneManager::instance().isEnded());
+    frames(8);
+    EXPECT_TRUE(engine::SceneManager::instance().isEnded());
+}
+
+TEST_F(TitleTest, ConsentPopupsReturnToTheSettingsAndWithdrawingEndsTheGameOnce) {
+    // Without consent the settings have no consent option and no consent popups exist.
+    TitleLayer* t = enter();
+    EXPECT_EQ(button(t->setupPopup.get(), TitleLayer::kConsentButton), nullptr);
+    EXPECT_EQ(t->gdprPopup.get(), nullptr);
+
+    GdprManager::getInstance()->consentApplies = true;
+    t = enter();
+    ASSERT_NE(t->gdprPopup.get(), nullptr);
+    ASSERT_NE(t->gdprNoticePopup.get(), nullptr);
+    auto openConsent = [&] {
+        press(t->mainMenu.get(), TitleLayer::kSetupButton);
+        press(t->setupPopup.get(), TitleLayer::kConsentButton);
+        ASSERT_TRUE(t->gdprPopup->isVisible());
+        ASSERT_FALSE(t->setupPopup->isVisible());
+        ASSERT_EQ(ex_cPopup, TitleLayer::kConsentPopup);
+    };
+    auto expectSettings = [&] {
+        EXPECT_TRUE(t->setupPopup->isVisible());
+        EXPECT_FALSE(t->gdprPopup->isVisible());
+        EXPECT_FALSE(t->gdprNoticePopup->isVisible());
+        EXPECT_EQ(ex_cPopup, TitleLayer::kSetupPopup);
+        EXPECT_TRUE(GdprManager::getInstance()->consentApplies);
+        press(t->setupPopup.get(), TitleLayer::kSetupCloseButton);
+    };
+
+    openConsent();
+    back();
+    expectSettings();
+    openConsent();
+    press(t->gdprPopup.get(), TitleLayer::kConsentAgreeButton);
+    expectSettings();
+    openConsent();
+    press(t->gdprPopup.get(), TitleLayer::kConsentDisagreeButton);
+    EXPECT_TRUE(t->gdprNoticePopup->isVisible());
+    EXPECT_EQ(ex_cPopup, TitleLayer::kConsentNoticePopup);
+    back();
+    expectSettings();
+    openConsent();
+    press(t->gdprPopup.get(), TitleLayer::kConsentDisagreeButton);
+    press(t->gdprNoticePopup.get(), TitleLayer::kNoticeNoButton);
+    expectSettings();
+    EXPECT_EQ(count("doExit"), 0u);
+
+    // Withdrawing: the consent is dropped and the game ends 0.3 s later; a second press does nothing.
+    openConsent();
+    press(t->gdprPopup.get(), TitleLayer::kConsentDisagreeButton);
+    engine::MenuItem* yes = button(t->gdprNoticePopup.get(), TitleLayer::kNoticeYesButton);
+    ASSERT_NE(yes, nullptr);
+    tap(yes);
+    EXPECT_EQ(t->exitPending, 1);
+    EXPECT_FALSE(GdprManager::getInstance()->consentApplies);
+    EXPECT_EQ(count("doExit"), 1u);
+    GdprManager::getInstance()->consentApplies = true;
+    t->cb_TitleGdprNoticePopupBtn_Touched(yes);
+    EXPECT_EQ(count("doExit"), 1u);
+    EXPECT_TRUE(GdprManager::getInstance()->consentApplies);
+    frames(12);
+    EXPECT_FALSE(engine::SceneManager::instance().isEnded());
+    frames(8);
+    EXPECT_TRUE(engine::SceneManager::instance().isEnded());
+}
+
+TEST_F(TitleTest, MoreGamesFallBackToTheHomepageWithoutACatalogue) {
+    TitleLayer* t = enter();
+    ASSERT_NE(t, nullptr);
+    ASSERT_FALSE(MoreManager::getInstance()->isMoreViewOk());
+    press(t->mainMenu.get(), TitleLayer::kMoreButton);
+    press(t->mainMenu.get(), TitleLayer::kBottomMoreButton);
+    press(t->mainMenu.get(), TitleLayer::kExitButton);
+    press(t->commonPopup.get(), TitleLayer::kMoreGameButton);
+    EXPECT_EQ(count("doHomepageCall"), 3u);
+    EXPECT_EQ(engine::SceneManager::instance().pendingScene(), nullptr);
+    EXPECT_TRUE(t->commonPopup->isVisible());  // the exit question stays, with its advertisement
+    EXPECT_EQ(count("doMiddleAdOff"), 0u);
+}

@@ -1,0 +1,95 @@
+// The title's consent popups for players to whom consent applies: the consent board reached from
+// the settings, and the notice that withdrawing ends the game so that the next start asks again.
+
+#include "title/TitleLayer.h"
+
+#include "app/GameGlobals.h"
+#include "app/Sound.h"
+#include "consent/GdprManager.h"
+#include "title/TitleButtons.h"
+
+namespace {
+
+// A consent board with its title and content images, centred and hidden.
+engine::Sprite* consentBoard(engine::Vec2 centre, const char* title, const char* content) {
+    engine::Sprite* board = engine::Sprite::create("gdpr/board.webp");
+    board->setPosition(centre);
+    board->setVisible(false);
+    engine::Sprite* titleImage = engine::Sprite::create(title);
+    titleImage->setPosition(338.5f, 605);
+    board->addChild(titleImage, 1);
+    engine::Sprite* contentImage = engine::Sprite::create(content);
+    contentImage->setPosition(338.5f, 430);
+    board->addChild(contentImage, 1);
+    return board;
+}
+
+engine::MenuItem* placed(engine::MenuItem* item, float x, float y) {
+    item->setPosition(x, y);
+    return item;
+}
+
+}  // namespace
+
+void TitleLayer::makeGdprPopup() {
+    gdprPopup = consentBoard(centre(), "gdpr/title_gdpr.webp", "gdpr/content_gdpr.webp");
+    addChild(gdprPopup.get(), kPopupZ);
+    auto agreeTouched = [this](engine::MenuItem* item) { cb_TitleGdprAgreePopupBtn_Touched(item); };
+    gdprPopup->addChild(
+        titleMenu({placed(titleImageButton("gdpr/bt_agree_b.webp", kConsentAgreeButton, agreeTouched), 188.5f, 120),
+                   placed(titleImageButton("gdpr/bt_disagree.webp", kConsentDisagreeButton, agreeTouched), 488.5f, 120),
+                   placed(titleImageButton("gdpr/learnmore.webp", kConsentDetailButton, agreeTouched), 562, 290),
+                   // The close button keeps the consent as it is, like agreeing.
+                   placed(titleImageButton("gdpr/bt_close.webp", kConsentAgreeButton, agreeTouched), 610, 610)}),
+        2);
+
+    gdprNoticePopup = consentBoard(centre(), "gdpr/title_notice.webp", "gdpr/content_notice.webp");
+    addChild(gdprNoticePopup.get(), kPopupZ);
+    auto noticeTouched = [this](engine::MenuItem* item) { cb_TitleGdprNoticePopupBtn_Touched(item); };
+    gdprNoticePopup->addChild(
+        titleMenu({placed(titleImageButton("gdpr/bt_yes.webp", kNoticeYesButton, noticeTouched), 188.5f, 120),
+                   placed(titleImageButton("gdpr/bt_no.webp", kNoticeNoButton, noticeTouched), 488.5f, 120),
+                   placed(titleImageButton("gdpr/learnmore.webp", kConsentDetailButton, noticeTouched), 562, 290)}),
+        2);
+}
+
+void TitleLayer::cb_TitleGdprAgreePopupBtn_Touched(engine::Ref* sender) {
+    switch (static_cast<engine::Node*>(sender)->tag()) {
+        case kConsentAgreeButton:
+            popup_invisible(gdprPopup.get());
+            popup_visible(setupPopup.get(), kSetupPopup);
+            break;
+        case kConsentDisagreeButton:
+            popup_invisible(gdprPopup.get());
+            popup_visible(gdprNoticePopup.get(), kConsentNoticePopup);
+            break;
+        case kConsentDetailButton:
+            playEffect("snd/button.ogg");
+            GdprManager::getInstance()->goDetailView();
+            break;
+        default:
+            break;
+    }
+}
+
+void TitleLayer::cb_TitleGdprNoticePopupBtn_Touched(engine::Ref* sender) {
+    // Once the withdrawal has started the exit, nothing else may happen.
+    if (exitPending) return;
+    switch (static_cast<engine::Node*>(sender)->tag()) {
+        case kNoticeYesButton:
+            exitPending = 1;
+            GdprManager::getInstance()->setDisAgree();
+            exit_application(0.3f);
+            break;
+        case kNoticeNoButton:
+            popup_invisible(gdprNoticePopup.get());
+            popup_visible(setupPopup.get(), kSetupPopup);
+            break;
+        case kConsentDetailButton:
+            playEffect("snd/button.ogg");
+            GdprManager::getInstance()->goDetailView();
+            break;
+        default:
+            break;
+    }
+}

@@ -11,9 +11,10 @@ if [ "$KIND" = thread ]; then
   # One of the two trees is built by clang, so both compilers' instrumentation checks the code.
   export CC=clang CXX=clang++
 fi
-# -O1 keeps the instrumented tests quick without losing line numbers or assertions.
+# Unoptimised: instrumented code compiles several times faster at -O0 than at -O1, and with the
+# headless frames drawn only for screenshots (below) the tests run quickly either way.
 BUILD_DIR=build-$KIND BUILD_TYPE=Debug scripts/build.sh -DTV_SANITIZE="$KIND" -DTV_BENCH=OFF \
-  -DTV_REUSE_ASSETS="$PWD/build" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g"
+  -DTV_REUSE_ASSETS="$PWD/build" "-DCMAKE_CXX_FLAGS_DEBUG=-g" "-DCMAKE_C_FLAGS_DEBUG=-g"
 cd "build-$KIND"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 # The runner's headless frames are drawn only for screenshots here: software drawing is most of an

@@ -6,7 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 KIND=${1:-address}
-if [ ! -f build/assets/.stamp ] || [ ! -f build/generated/PieceHomeTable.cpp ]; then scripts/build.sh; fi
+if [ ! -f build/assets/.stamp ] || [ ! -f build/more-sample/.stamp ] || [ ! -f build/generated/PieceHomeTable.cpp ]; then
+  scripts/build.sh
+fi
 if [ "$KIND" = thread ]; then
   # One of the two trees is built by clang, so both compilers' instrumentation checks the code.
   export CC=clang CXX=clang++

@@ -6,9 +6,15 @@
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Files.h"
+#include "engine/storage/RegularFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -32,19 +38,33 @@ const std::string& pathFor(std::string& name, const char* file) {
     return name;
 }
 
-// Reads at most `size` bytes of the file; the number read, or -1 when the file cannot be opened
-// or reading it fails (a directory of that name, an I/O error).
+// Moves a save file that exists but cannot be read out of the way, so that the defaults written
+// next do not replace it: a transient error (a permission, a failing disk) must not wipe the
+// player's progress. The first free name of NAME.unreadable, NAME.unreadable.2, ... is taken.
+void keepAside(const std::string& path, const std::string& why) {
+    std::string aside = path + ".unreadable";
+    std::error_code ec;
+    for (int n = 2;
+         std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found && n < 100; ++n)
+        aside = path + ".unreadable." + std::to_string(n);
+    if (std::rename(path.c_str(), aside.c_str()) == 0)
+        engine::logLine("save file " + path + " cannot be read (" + why + "); kept as " + aside);
+    else
+        engine::logLine("save file " + path + " cannot be read (" + why + ") nor moved aside");
+}
+
+// Reads at most `size` bytes of the file; the number read, or -1 when there is none to read. Only
+// a regular file is read, and opening never waits (a FIFO of that name would block a plain open
+// for ever); a file that exists but cannot be read is kept aside first.
 long readUpTo(const std::string& path, void* buffer, size_t size) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return -1;
-    const size_t n = std::fread(buffer, 1, size, f);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) {
-        engine::logLine("cannot read " + path);
+    const engine::FileRead r = engine::readRegularFile(path, size, engine::WhenLonger::Cut);
+    if (r.status == engine::FileReadStatus::Missing) return -1;
+    if (!r.ok()) {
+        keepAside(path, r.reason());
         return -1;
     }
-    return static_cast<long>(n);
+    std::memcpy(buffer, r.bytes.data(), r.bytes.size());
+    return static_cast<long>(r.bytes.size());
 }
 
 bool writeRecord(const std::string& path, const void* data, size_t size) {
@@ -165,10 +185,18 @@ bool file_write(const char* path, const char* data, int len) {
 
 bool file_exist(const char* path) {
     if (!path || !*path) return false;
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
-    std::fclose(f);
+    // Non-blocking: a FIFO of that name must not stop the caller until a writer comes.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
     return true;
+}
+
+void fillInitialStarTable(signed char* table) {
+    std::memset(table, 0, 244);
+    std::memset(table + 244, kStarLocked, 1040 - 244);
+    std::memset(table + 1040, kStarEmptySlot, 1048 - 1040);
+    std::memset(table + 1048, kStarLocked, kStarInfoSize - 1048);
 }
 
 bool isUuidWellFormed() {
@@ -192,6 +220,7 @@ void loadSaveFiles() {
     const char* today = date + (length >= kInfoDateLength ? length - kInfoDateLength : 0);
 
     setWritePath();
+    engine::AtomicFile::removeStaleTemporaries(g_strWritePath);
     ex_cAttendance = 0;
 
     bool changed = true;
@@ -215,14 +244,10 @@ void loadSaveFiles() {
 
     if (!rubyhintRead()) rubyhintWrite();
     if (!cleartimeRead()) cleartimeWrite();
-    if (!starinfoRead()) {
-        // Tab 0 and the first picture of tab 1 open, the rest locked, photo slots 1 and 2 open.
-        std::memset(ex_cStarInfo, 0, 244);
-        std::memset(ex_cStarInfo + 244, kStarLocked, 1040 - 244);
-        std::memset(ex_cStarInfo + 1040, kStarEmptySlot, 1048 - 1040);
-        std::memset(ex_cStarInfo + 1048, kStarLocked, kStarInfoSize - 1048);
-        starinfoWrite();
-    }
+    // The bytes a short star file does not cover keep the table of a first start, not zeros
+    // (which would open every picture and make every photo slot look used).
+    fillInitialStarTable(ex_cStarInfo);
+    if (!starinfoRead()) starinfoWrite();
     // An identifier file that holds no identifier (emptied or cut short by an old crash) would
     // leave the installation without one for good; it gets a new identifier instead.
     if (!uuidInforead() || !isUuidWellFormed()) uuidInfoWrite();

@@ -6,8 +6,11 @@
 //
 // A file's path is set by its first read; a write before that writes nothing and returns false.
 // A short file fills only the fields it holds whole, a longer one is read up to the record's
-// size. Writes replace the whole file crash-safely (temporary file, flush, rename), so a crash
-// leaves either the old or the new file, never a mix.
+// size. Only regular files are read; one that exists but cannot be read (a directory, a FIFO, a
+// permission or I/O error) is renamed to NAME.unreadable with one log line and counts as
+// missing, so the defaults written next never replace it. Writes replace the whole file
+// crash-safely (temporary file, flush, rename), so a crash leaves either the old or the new file,
+// never a mix; a failed write (a full disk) leaves the old file and one log line.
 
 #include <string>
 
@@ -41,11 +44,15 @@ bool file_write(const char* path, const char* data, int len);
 // True when the file can be opened for reading.
 bool file_exist(const char* path);
 
+// The star table of a first start: tab 0 and the first picture of tab 1 open, the rest locked,
+// photo slots 1 and 2 open and empty, slots 3..50 locked.
+void fillInitialStarTable(signed char* table);
+
 // True when ex_szUuid holds an identifier of the stored layout: 36 upper-case hexadecimal digits
 // and hyphens at 8, 13, 18 and 23.
 bool isUuidWellFormed();
 
-// The load step of the launch: today's attendance and the launch count in the info file, then
-// every other save file read, or created with its defaults when it cannot be read. Today's date
-// comes from the engine's clock.
+// The load step of the launch: temporaries of interrupted writes removed, today's attendance and
+// the launch count in the info file, then every other save file read, or created with its
+// defaults when it cannot be read. Today's date comes from the engine's clock.
 void loadSaveFiles();

@@ -76,7 +76,15 @@ void setCountryLangVername(HostBytes& country, HostBytes& language, HostBytes& v
 void setReward(int rubies) { setRewardRuby(rubies); }
 
 void setSavedData(int rubies, int hints, HostBytes& data, int length) {
-    if (const char* bytes = dataArg(data, length, "setSavedData")) ::setSavedData(rubies, hints, bytes, length);
+    if (length < 1) return;
+    // A length beyond the array only spoils the table: the rubies and hints still count.
+    if (length > data.length()) {
+        engine::logLine("host setSavedData: length " + std::to_string(length) + " exceeds its array of " +
+                        std::to_string(data.length()) + " bytes; the star table is skipped");
+        ::setSavedData(rubies, hints, nullptr, 0);
+        return;
+    }
+    if (const char* bytes = data.elements()) ::setSavedData(rubies, hints, bytes, length);
 }
 
 void picPngData(int slot, HostBytes& data, int length) {

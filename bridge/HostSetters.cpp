@@ -2,6 +2,7 @@
 
 #include "app/GameGlobals.h"
 #include "app/GameLabels.h"
+#include "app/RubyCount.h"
 #include "app/SaveFiles.h"
 #include "bridge/MessageQueue.h"
 #include "engine/core/EngineThread.h"
@@ -102,7 +103,7 @@ void setRewardRuby(int rubies) {
     applyOnEngineThread([rubies] {
         ex_nRewardRuby = rubies;
         if (rubies > 0) {
-            ex_nRuby += rubies;
+            ex_nRuby = addRubies(ex_nRuby, rubies);
             rubyhintWrite();
         }
     });

@@ -14,7 +14,8 @@
 // characters goes to ex_szPlayer1Flag, a non-empty version of at most 11 to ex_cVername (longer
 // texts are dropped, not cut); then the message queue is emptied.
 void setLanguageEtc(char language, const char* country, const char* versionName);
-// ex_nRewardRuby = rubies; rubies above 0 are added to ex_nRuby and the ruby file is written.
+// ex_nRewardRuby = rubies; rubies above 0 are added to ex_nRuby (the sum stops at the largest
+// count rather than wrapping) and the ruby file is written.
 void setRewardRuby(int rubies);
 // Takes the larger of each of rubies and hints (the ruby file is written without raising
 // ex_bChanged when either changed); a 1240-byte table goes to ex_cSavedStarInfo with

@@ -12,6 +12,7 @@
 #include "engine/network/HttpUrl.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/Files.h"
+#include "engine/storage/RegularFile.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -343,15 +344,21 @@ void DesktopHost::keepCloudSave(int32_t rubies, int32_t hints, const std::vector
 }
 
 void DesktopHost::handBackCloudSave() {
-    std::ifstream in(cloudSavePath(), std::ios::binary);
-    if (!in) return;
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Only a regular file of at most the record's size: a directory, a FIFO or a link to a device
+    // of that name is reported and ignored instead of stopping the start.
+    const engine::FileRead file = engine::readRegularFile(cloudSavePath(), kCloudSaveSize);
+    if (file.status == engine::FileReadStatus::Missing) return;
+    if (!file.ok()) {
+        engine::logLine("cloud save " + cloudSavePath() + " cannot be read (" + file.reason() + "); ignored");
+        return;
+    }
+    const std::vector<uint8_t>& bytes = file.bytes;
     if (bytes.size() != kCloudSaveSize) {
         engine::logLine("cloud save " + cloudSavePath() + " has " + std::to_string(bytes.size()) +
                         " bytes, not " + std::to_string(kCloudSaveSize) + "; ignored");
         return;
     }
-    const auto* raw = reinterpret_cast<const uint8_t*>(bytes.data());
+    const uint8_t* raw = bytes.data();
     MemoryBytes table(std::vector<char>(bytes.begin() + 8, bytes.end()));
     hostentry::setSavedData(getInt32(raw), getInt32(raw + 4), table, kStarInfoSize);
 }

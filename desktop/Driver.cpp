@@ -19,7 +19,8 @@ bool toNumber(const std::string& text, double& out) {
     if (text.empty()) return false;
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
-    return *end == '\0' && std::isfinite(out);
+    // The whole word must be the number: "5\0junk" is not 5.
+    return end == text.c_str() + text.size() && std::isfinite(out);
 }
 
 std::string error(const std::string& text) { return "error: " + text; }
@@ -143,6 +144,9 @@ Driver::Driver(Runner& runner) : m_runner(runner) {
 void Driver::addCommand(const std::string& name, Handler handler) { m_commands[name] = std::move(handler); }
 
 std::string Driver::execute(const std::string& line) {
+    // A NUL would end every word early in the C functions that read numbers and names, so a
+    // command holding one means something else than it shows; it is refused whole.
+    if (line.find('\0') != std::string::npos) return error("the command holds a NUL byte");
     const std::vector<std::string> words = splitCommand(line);
     if (words.empty()) return "";
     auto it = m_commands.find(words[0]);

@@ -4,12 +4,11 @@
 #include "bridge/MoreEntryPoints.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/Driver.h"
+#include "engine/storage/RegularFile.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +16,9 @@
 namespace desktop {
 
 namespace {
+
+// Largest file a `host` data argument may name: well above any photo the host hands over.
+constexpr size_t kMaxHostDataFile = size_t{32} << 20;
 
 // The kinds of a Java entry point's arguments, as the driver writes them: an int, a byte[]
 // holding text, a byte[] of data, or a Java String (the word "null" passes a null string).
@@ -67,19 +69,21 @@ std::optional<int> parseInt(const std::string& text) {
     errno = 0;
     char* end = nullptr;
     const long long v = std::strtoll(text.c_str(), &end, 10);
-    if (*end != '\0' || errno != 0 || v < INT_MIN || v > INT_MAX) return std::nullopt;
+    if (end != text.c_str() + text.size() || errno != 0 || v < INT_MIN || v > INT_MAX) return std::nullopt;
     return static_cast<int>(v);
 }
 
 // "@PATH" (the file's bytes) or comma-separated decimal bytes, -128..255 each.
 std::optional<std::vector<char>> parseData(const std::string& text, std::string& why) {
     if (!text.empty() && text[0] == '@') {
-        std::ifstream in(text.substr(1), std::ios::binary);
-        if (!in) {
-            why = "cannot read " + text.substr(1);
+        // Only a regular file, and no more than a host array would carry: "@DIR" or "@/dev/zero"
+        // is an error, not an abort or a read without end.
+        const engine::FileRead file = engine::readRegularFile(text.substr(1), kMaxHostDataFile);
+        if (!file.ok()) {
+            why = "cannot read " + text.substr(1) + ": " + file.reason();
             return std::nullopt;
         }
-        return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return std::vector<char>(file.bytes.begin(), file.bytes.end());
     }
     std::vector<char> bytes;
     size_t start = 0;

@@ -118,7 +118,12 @@ bool Runner::start(engine::Application& app) {
     // The scene draws through the overlay renderer, which adds the host's overlay on top.
     m_overlayRenderer = std::make_unique<OverlayRenderer>(*m_renderer);
     m_overlayRenderer->setOverlay(m_overlay);
-    engine::SceneManager::instance().setRenderer(m_overlayRenderer.get());
+    // Software drawing is most of a headless frame's time, and many times more under the
+    // sanitizers; their test runs set TILVANOR_HEADLESS_DRAW=shots so that frames are drawn only
+    // for a screenshot, which shows the same picture because it draws the current state anyway.
+    const char* draw = std::getenv("TILVANOR_HEADLESS_DRAW");
+    m_drawOnlyShots = m_options.headless && draw && std::string(draw) == "shots";
+    engine::SceneManager::instance().setRenderer(m_drawOnlyShots ? nullptr : m_overlayRenderer.get());
     engine::SceneManager::instance().setDesignResolution(kDesign, engine::ResolutionPolicy::ExactFit);
     engine::SceneManager::instance().setEndHook([this] { m_quit = true; });
 
@@ -224,7 +229,9 @@ bool Runner::screenshot(const std::string& name, std::string& error) {
     if (file.size() < 4 || file.compare(file.size() - 4, 4, ".png") != 0) file += ".png";
     const std::string path = (std::filesystem::path(m_options.screenshots) / file).string();
     // Draw the current state so the shot shows what the last command did.
+    if (m_drawOnlyShots) engine::SceneManager::instance().setRenderer(m_overlayRenderer.get());
     engine::SceneManager::instance().drawScene();
+    if (m_drawOnlyShots) engine::SceneManager::instance().setRenderer(nullptr);
     const engine::Image image = m_renderer ? m_renderer->readPixels() : engine::Image{};
     if (image.empty() || !engine::savePng(image, path)) {
         error = "cannot write screenshot " + path;

@@ -84,6 +84,8 @@ private:
     std::function<void()> m_launchHook;
     engine::RefPtr<engine::Touch> m_touch;
     bool m_background = false;
+    // Headless frames drawn only for screenshots (TILVANOR_HEADLESS_DRAW=shots), see Runner.cpp.
+    bool m_drawOnlyShots = false;
     bool m_quit = false;
     bool m_sdlStarted = false;
     uint64_t m_lastTicks = 0;

@@ -14,7 +14,14 @@ signed char starsForBonus(signed char bonus) {
     return 2;
 }
 
+int clearedStars(signed char starByte) {
+    return starByte >= 1 && starByte <= 3 ? starByte : 0;
+}
+
 SingleClear singleClear(LevelProgress before, bool spin, bool noGrid) {
+    // A star byte none of the game writes (a damaged file) counts as not cleared, so it cannot
+    // turn into a gain of dozens of stars.
+    if (before.stars != kStarLocked && before.stars != kStarEmptySlot) before.stars = clearedStars(before.stars);
     SingleClear result{before, 0, 0};
     signed char& bonus = result.after.bonus;
     // Each flag is added to the byte rather than the byte overwritten, so a flag already set

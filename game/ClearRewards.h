@@ -30,6 +30,10 @@ struct LevelProgress {
     signed char stars;
 };
 
+// The stars a star-table byte stands for: 1..3 as they are, 0 for anything else (not cleared,
+// locked, an empty photo slot, or a value the game never writes).
+int clearedStars(signed char starByte);
+
 struct SingleClear {
     LevelProgress after;
     int rubies;    // earned by this clear, 0 when every bonus it qualifies for was taken before

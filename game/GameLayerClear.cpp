@@ -5,6 +5,7 @@
 #include "game/GameLayer.h"
 
 #include "app/GameGlobals.h"
+#include "app/RubyCount.h"
 #include "app/SaveFiles.h"
 #include "app/Sound.h"
 #include "bridge/HostCalls.h"
@@ -45,7 +46,7 @@ void GameLayer::gameclear_proc() {
             const SingleClear clear = singleClear({ex_cGameRubyInfo[i], ex_cStarInfo[i]}, ex_cSpin == 1, ex_cGrid == 1);
             if (clear.rubies > 0) {
                 ex_cGameRubyInfo[i] = clear.after.bonus;
-                ex_nRuby += clear.rubies;
+                ex_nRuby = addRubies(ex_nRuby, clear.rubies);
                 rubyhintWrite();
                 gamerubyinfoWrite();
             }
@@ -78,7 +79,7 @@ void GameLayer::gameclear_proc() {
             label->setTextColor({45, 38, 56, 255});
             label->setPosition(mid + 10, 180);
             resultPopup->addChild(label, 2);
-            ex_nRuby += kChallengeBonusRubies;
+            ex_nRuby = addRubies(ex_nRuby, kChallengeBonusRubies);
             rubyhintWrite();
         }
         doChallengePlayResult(clear.seconds * 1000);

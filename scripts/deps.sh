@@ -23,6 +23,8 @@ PACKAGES=(
   openjdk-17-jdk-headless
   # the desktop host's online service: an MQTT broker and its client library
   mosquitto libmosquitto-dev
+  # the second compiler: the thread-sanitizer tree and the fuzz targets (libFuzzer runtime)
+  clang libclang-rt-14-dev
 )
 
 missing=()

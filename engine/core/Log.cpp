@@ -20,9 +20,14 @@ void logLine(const std::string& message) {
 }
 
 void logOnce(const std::string& message) {
+    // Bounded: messages built from outside input (names, sizes) are many and all different, and
+    // remembering each for ever would grow without end. Past the bound the memory starts afresh,
+    // so a message may then appear once more.
+    constexpr size_t kMaxRemembered = 4096;
     static std::unordered_set<std::string> seen;
     {
         std::lock_guard<std::mutex> lock(g_logLock);
+        if (seen.size() >= kMaxRemembered && !seen.count(message)) seen.clear();
         if (!seen.insert(message).second) return;
     }
     logLine(message);

@@ -58,7 +58,8 @@ Vec2 SceneManager::pixelToDesign(Vec2 pixel) const {
 void SceneManager::stepFrame(float dt) {
     if (m_ended) return;
     if (!m_animating) return;
-    drainEngineThreadQueue();
+    // A quarter of a 60 fps frame at most for what other threads handed over.
+    drainEngineThreadQueueFor(std::chrono::microseconds(4000));
     swapInPendingScene();
     Scheduler::instance().tick(dt);
     drawScene();

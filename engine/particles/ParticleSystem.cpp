@@ -86,7 +86,7 @@ bool ParticleSystem::readConfig(const ValueMap& map) {
         out[3] = real(prefix + "Alpha");
     };
 
-    const int maxParticles = lookup(map, "maxParticles").asInt(0);
+    int maxParticles = lookup(map, "maxParticles").asInt(0);
     const int emitterType = lookup(map, "emitterType").asInt(0);
     Config c;
     c.life = real("particleLifespan");
@@ -94,6 +94,11 @@ bool ParticleSystem::readConfig(const ValueMap& map) {
     if (maxParticles < 1) {
         logOnce("particle file " + m_file + ": maxParticles must be at least 1");
         return false;
+    }
+    if (maxParticles > kMaxParticles) {
+        logOnce("particle file " + m_file + ": maxParticles " + std::to_string(maxParticles) + " capped at " +
+                std::to_string(kMaxParticles));
+        maxParticles = kMaxParticles;
     }
     if (!(c.life > 0)) {
         logOnce("particle file " + m_file + ": particleLifespan must be above 0");
@@ -172,7 +177,7 @@ void ParticleSystem::resetSystem() {
 }
 
 void ParticleSystem::setTotalParticles(int count) {
-    m_totalParticles = std::max(0, count);
+    m_totalParticles = std::clamp(count, 0, kMaxParticles);
     // Particles are kept in order of birth, so the youngest are at the end.
     const size_t keep = static_cast<size_t>(m_totalParticles);
     if (m_particles.size() > keep) m_particles.resize(keep);

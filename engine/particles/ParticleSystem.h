@@ -27,6 +27,10 @@ enum class ParticlePositionType {
 
 class ParticleSystem : public Node {
 public:
+    // Most particles one system keeps alive: an emitter file (or a caller) asking for more gets
+    // this many, so a damaged file cannot take all memory. The game's effects use a few hundred.
+    static constexpr int kMaxParticles = 10000;
+
     // A system loaded from the emitter file (asset name); a missing or malformed file is named
     // once in the log and gives an empty system that draws nothing (autoreleased).
     static ParticleSystem* create(const std::string& plistFile);
@@ -52,7 +56,8 @@ public:
     // Where particles live after birth (Free by default).
     void setPositionType(ParticlePositionType type) { m_positionType = type; }
     ParticlePositionType positionType() const { return m_positionType; }
-    // Most particles alive at once; lowering it drops the youngest. The emission rate stays.
+    // Most particles alive at once (0..kMaxParticles); lowering it drops the youngest. The
+    // emission rate stays.
     void setTotalParticles(int count);
     int totalParticles() const { return m_totalParticles; }
     // Particles born per second (the file's maxParticles / particleLifespan).

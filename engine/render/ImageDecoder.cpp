@@ -110,6 +110,7 @@ struct PngWriteHandles {
 bool readPngHeader(png_structp png, png_infop info, png_uint_32* width, png_uint_32* height) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_user_limits(png, ImageDecoder::kMaxSide, ImageDecoder::kMaxSide);
+    png_set_chunk_malloc_max(png, ImageDecoder::kMaxPngChunk);
     png_read_info(png, info);
     const int bitDepth = png_get_bit_depth(png, info);
     const int colorType = png_get_color_type(png, info);

@@ -16,10 +16,14 @@ namespace engine {
 
 class ImageDecoder {
 public:
-    // Largest accepted side and pixel count; bigger headers are refused before any allocation,
-    // so a corrupt or hostile file cannot ask for gigabytes.
+    // Largest accepted side and pixel count of a decoded image; bigger headers are refused
+    // before any pixel memory is taken, so a corrupt or hostile file cannot ask for gigabytes.
+    // 48 Mi pixels (192 MiB of RGBA) takes a 48-megapixel camera photo (8000 x 6000) and refuses
+    // an 8192 x 8192 one; the game's own pictures are 660 x 660.
     static constexpr int kMaxSide = 16384;
-    static constexpr long long kMaxPixels = 64LL << 20;
+    static constexpr long long kMaxPixels = 48LL << 20;
+    // Largest ancillary PNG chunk (text, colour profile) libpng may hold while reading.
+    static constexpr size_t kMaxPngChunk = 8u << 20;
 
     // Decodes bytes held in memory; `name` only labels the log line when they are not an image.
     static std::optional<Image> decode(const uint8_t* data, size_t size, const std::string& name);

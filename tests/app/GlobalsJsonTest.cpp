@@ -29,7 +29,7 @@ TEST(GlobalsJson, NumbersTextsAndTablesByName) {
     ex_nSelectIdx = 250;
     ex_cLanguage = 15;
     ex_bCall = 1;
-    ex_cMultiPlayMsg = {109, 25, 0, 0};
+    ex_cMultiPlayMsg = {109, 25, {0, 0}};
     std::memcpy(ex_szPlayer1Flag, "KOR", 4);
     std::memcpy(ex_szPlayer2Flag, "ABCD", 4);            // no terminator: the buffer ends the text
     std::memcpy(ex_cVername, "1.2\0junk", 8);

@@ -4,8 +4,10 @@
 #include "AppFixture.h"
 #include "app/GameGlobals.h"
 #include "app/SaveFiles.h"
+#include "engine/core/Log.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <functional>
@@ -307,15 +309,137 @@ TEST_F(SaveFilesTest, ACrashBeforeTheRenameLeavesTheOldFileWhole) {
     }
 }
 
-TEST_F(SaveFilesTest, UnreadableFilesGetDefaultsAndTheLaunchCarriesOn) {
-    // A directory where the ruby file belongs can be opened but not read, nor replaced.
-    std::filesystem::create_directory(m_dir / "tvnruby.dat");
-    ex_nRuby = 5;
+TEST_F(SaveFilesTest, UnreadableFilesAreKeptAsideBeforeTheDefaultsAreWritten) {
+    // Each kind of file that exists but cannot be read as a save: opening a FIFO for reading
+    // would wait for a writer for ever, a link to /dev/zero never ends, a directory has no bytes.
+    struct Kind {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        std::filesystem::file_type keptAs;
+    };
+    const Kind kinds[] = {
+        {"directory", [](const auto& p) { std::filesystem::create_directory(p); },
+         std::filesystem::file_type::directory},
+        {"FIFO", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, std::filesystem::file_type::fifo},
+        {"link to /dev/zero", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         std::filesystem::file_type::symlink},
+    };
+    struct Default {
+        const char* name;
+        std::string bytes;
+    };
+    const Default defaults[] = {
+        {"tvnruby.dat", std::string("\x0a\x00\x00\x00\x02\x00\x00\x00", 8)},
+        {"tvntime.dat", std::string("\xb8\x0b\x00\x00\x10\x27\x00\x00", 8)},
+        {"tvngameruby.dat", std::string(1240, '\0')},
+        {"tvngame.dat", ""},
+        {"tvnInfo.dat", ""},
+        {"tvnuuid.dat", ""},
+    };
+    static std::vector<std::string> lines;
+    for (const Kind& k : kinds) {
+        for (const Default& d : defaults) {
+            SCOPED_TRACE(std::string(k.what) + " as " + d.name);
+            restartProcess();
+            std::filesystem::remove_all(m_dir);
+            std::filesystem::create_directories(m_dir);
+            k.make(m_dir / d.name);
+            lines.clear();
+            engine::setLogSink([](const std::string& line) { lines.push_back(line); });
+            loadSaveFiles();
+            engine::setLogSink(nullptr);
+
+            const std::filesystem::path aside = m_dir / (std::string(d.name) + ".unreadable");
+            EXPECT_EQ(std::filesystem::symlink_status(aside).type(), k.keptAs);
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(m_dir / d.name)));
+            if (!d.bytes.empty()) {
+                EXPECT_EQ(readFile(d.name), d.bytes);
+            }
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find("kept as " + aside.string()), std::string::npos) << lines[0];
+        }
+    }
+    // A second bad file of the same name does not replace the first one kept aside.
+    restartProcess();
+    std::filesystem::remove_all(m_dir);
+    std::filesystem::create_directories(m_dir);
+    writeFile("tvnuuid.dat.unreadable", "kept from an earlier launch");
+    std::filesystem::create_directory(m_dir / "tvnuuid.dat");
     loadSaveFiles();
-    EXPECT_EQ(ex_nRuby, 5);  // nothing was read into it
-    EXPECT_TRUE(std::filesystem::is_directory(m_dir / "tvnruby.dat"));
-    EXPECT_TRUE(exists("tvntime.dat"));
-    EXPECT_TRUE(exists("tvngameruby.dat"));
+    EXPECT_EQ(readFile("tvnuuid.dat.unreadable"), "kept from an earlier launch");
+    EXPECT_TRUE(std::filesystem::is_directory(m_dir / "tvnuuid.dat.unreadable.2"));
+    EXPECT_TRUE(isUuidWellFormed());
+}
+
+TEST_F(SaveFilesTest, AShortStarFileKeepsTheFirstStartTableForWhatItDoesNotCover) {
+    loadSaveFiles();
+    const std::string initial = readFile("tvngame.dat");
+    ASSERT_EQ(initial.size(), 1240u);
+    for (size_t length : {size_t{0}, size_t{1}, size_t{244}, size_t{700}, size_t{1239}}) {
+        SCOPED_TRACE(length);
+        restartProcess();
+        const std::string stored(length, '\x02');
+        writeFile("tvngame.dat", stored);
+        loadSaveFiles();
+        EXPECT_EQ(bytesOf(ex_cStarInfo, 1240), stored + initial.substr(length));
+    }
+}
+
+TEST_F(SaveFilesTest, TemporariesOfInterruptedWritesAreRemovedAtLaunch) {
+    const std::string own = std::to_string(::getpid());
+    const std::vector<std::string> stale = {"tvngame.dat.tmp.4242.0", "tvnruby.dat.tmp.1.17", "pic_3.png.tmp.99999.2",
+                                            "settings.xml.tmp.7.0"};
+    // Not temporaries of this kind, or one this process may be writing right now.
+    const std::vector<std::string> kept = {"tvngame.dat.tmp.x.1", "notes.tmp.12", ".tmp.12.3",
+                                           "tvnruby.dat.tmp." + own + ".0", "tvntime.dat.tmp.12.3a"};
+    for (const std::string& name : stale) writeFile(name, "half");
+    for (const std::string& name : kept) writeFile(name, "keep");
+    std::filesystem::create_directory(m_dir / "folder.tmp.12.3");
+    loadSaveFiles();
+    for (const std::string& name : stale) EXPECT_FALSE(exists(name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(exists(name)) << name;
+    EXPECT_TRUE(exists("folder.tmp.12.3"));
+    EXPECT_TRUE(exists("tvngame.dat"));
+}
+
+TEST_F(SaveFilesTest, AFullDiskKeepsTheOldFilesAndLogsEachFileOnce) {
+    loadSaveFiles();
+    const auto files = saveFiles();
+    std::vector<std::string> before;
+    for (const SaveFile& f : files) before.push_back(readFile(f.name));
+
+    static std::vector<std::string> lines;
+    lines.clear();
+    engine::setLogSink([](const std::string& line) { lines.push_back(line); });
+    engine::AtomicFile::setFaultInjection(engine::AtomicFile::Fault::NoSpace);
+    ex_nRuby = 777;
+    for (int round = 0; round < 3; ++round)
+        for (const SaveFile& f : files) EXPECT_FALSE(f.write()) << f.name;
+    const std::string picture = path("pic_1.png");
+    EXPECT_FALSE(file_write(picture.c_str(), "png", 3));
+    engine::setLogSink(nullptr);
+
+    for (size_t i = 0; i < files.size(); ++i) EXPECT_EQ(readFile(files[i].name), before[i]) << files[i].name;
+    EXPECT_FALSE(exists("pic_1.png"));
+    EXPECT_EQ(ex_nRuby, 777);  // the game carries on with its values in memory
+    ASSERT_EQ(lines.size(), files.size() + 1);
+    for (const std::string& line : lines) EXPECT_NE(line.find("No space left"), std::string::npos) << line;
+    std::vector<std::filesystem::path> left;
+    for (const auto& e : std::filesystem::directory_iterator(m_dir)) left.push_back(e.path().filename());
+    EXPECT_EQ(left.size(), 6u) << "a failed write leaves no temporary behind";
+
+    // Space again: the writes go through, and a later full disk is reported again.
+    engine::AtomicFile::setFaultInjection(engine::AtomicFile::Fault::None);
+    EXPECT_TRUE(rubyhintWrite());
+    EXPECT_EQ(readFile("tvnruby.dat").substr(0, 4), le32(777));
+    lines.clear();
+    engine::setLogSink([](const std::string& line) { lines.push_back(line); });
+    engine::AtomicFile::setFaultInjection(engine::AtomicFile::Fault::NoSpace);
+    EXPECT_FALSE(rubyhintWrite());
+    EXPECT_FALSE(rubyhintWrite());
+    engine::AtomicFile::setFaultInjection(engine::AtomicFile::Fault::None);
+    engine::setLogSink(nullptr);
+    EXPECT_EQ(lines.size(), 1u);
 }
 
 TEST_F(SaveFilesTest, PhotoFilesAreReplacedWholeAndFailuresKeepTheOldOne) {

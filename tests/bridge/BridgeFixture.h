@@ -8,6 +8,9 @@
 #include "bridge/HostPort.h"
 #include "engine/core/EngineThread.h"
 #include "engine/storage/Files.h"
+#include "engine/core/Ref.h"
+#include "engine/render/TextureCache.h"
+#include "more/MoreManager.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -61,6 +64,11 @@ protected:
     void TearDown() override {
         setHostPort(nullptr);
         engine::drainEngineThreadQueue();
+        // What some entry points reach lives for the process in the game; a test releases it, as
+        // the application's end does: the cross-promotion singleton and the cached textures.
+        MoreManager::closeInstance();
+        engine::TextureCache::instance().removeAll();
+        engine::drainAutoreleasePool();
         resetGameGlobals();
         std::error_code ec;
         std::filesystem::remove_all(m_dir, ec);

@@ -54,20 +54,31 @@ TEST(HostDriverEndToEnd, HostCommandCallsTheEntryPointsWithTheirArgumentHandling
          "host setSavedData 99 99 1,2,3 1240", "host alarmExecute", "globals",
          // Misuse is refused by the driver, not passed on.
          "host setReward seven", "host setReward", "host setGooPlayMessage 300", "host nope",
-         "host picPngData 0 @" + (dir.path() / "missing.png").string() + " 3", "hostlog"});
+         "host picPngData 0 @" + (dir.path() / "missing.png").string() + " 3",
+         // Only regular files are read for data: a directory or a device is an error, not an
+         // abort or a read without end.
+         "host picPngData 0 @" + dir.path().string() + " 3", "host picPngData 0 @/dev/zero 3",
+         // A word with a NUL is not the number before it.
+         std::string("host setReward 5\0"
+                     "00",
+                     19),
+         std::string("wait 1\0x", 8), "hostlog"});
     ASSERT_EQ(run.status, 0);
-    ASSERT_EQ(run.replies.size(), 14u);
+    ASSERT_EQ(run.replies.size(), 18u);
     for (int i = 0; i < 7; ++i) EXPECT_EQ(run.replies[static_cast<size_t>(i)], "ok") << i;
     const Json::Value g = parseJson(run.replies[7]);
-    EXPECT_EQ(g["ex_nRuby"].asInt(), 17);
+    // A length beyond the saved data skips only its table: the larger rubies and hints count.
+    EXPECT_EQ(g["ex_nRuby"].asInt(), 99);
+    EXPECT_EQ(g["ex_nHint"].asInt(), 99);
     EXPECT_EQ(g["ex_nRewardRuby"].asInt(), 7);
     EXPECT_EQ(g["ex_nSelectIdx"].asInt(), 105);
     EXPECT_EQ(g["ex_szPlayer2Flag"].asString(), "JP");
     EXPECT_EQ(g["ex_bInvite"].asInt(), 1);
     EXPECT_EQ(g["ex_nImportIdx"].asInt(), -1) << "a thumbnail length beyond its data is ignored";
     EXPECT_EQ(g["ex_cSaveFlag"].asInt(), 0) << "a length beyond the saved data is ignored";
-    for (int i = 8; i < 13; ++i) EXPECT_EQ(run.replies[static_cast<size_t>(i)].rfind("error: ", 0), 0u) << i;
-    EXPECT_TRUE(parseJson(run.replies[13]).isArray());
+    for (int i = 8; i < 17; ++i) EXPECT_EQ(run.replies[static_cast<size_t>(i)].rfind("error: ", 0), 0u) << i;
+    EXPECT_NE(run.replies[14].find("not a regular file"), std::string::npos) << run.replies[14];
+    EXPECT_TRUE(parseJson(run.replies[17]).isArray());
 
     std::ifstream picture(dir.path() / "data" / "pic_1.png", std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(picture)), std::istreambuf_iterator<char>());
@@ -92,4 +103,28 @@ TEST(HostDriverEndToEnd, CloudSaveIsHandedBackAtStart) {
     EXPECT_EQ(g["ex_nHint"].asInt(), 5);
     EXPECT_EQ(g["ex_cSaveFlag"].asInt(), 1);
     EXPECT_EQ(g["ex_cSavedStarInfo"].asString().substr(88, 2), "03");
+}
+
+TEST(HostDriverEndToEnd, ACloudSaveThatIsNoRegularFileIsIgnoredAndTheStartGoesOn) {
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path&);
+    };
+    const Case cases[] = {
+        {"directory", [](const fs::path& p) { fs::create_directory(p); }},
+        {"link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"too long", [](const fs::path& p) { std::ofstream(p, std::ios::binary) << std::string(5000, '\x7f'); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir("bridge_cloud_odd");
+        fs::create_directories(dir.path() / "data");
+        c.make(dir.path() / "data" / "desktop_cloud_save.dat");
+        const auto run = testsupport::runDriver(dir.path(), "--lang en_US", {"globals"});
+        ASSERT_EQ(run.status, 0);
+        ASSERT_EQ(run.replies.size(), 1u);
+        const Json::Value g = parseJson(run.replies[0]);
+        EXPECT_EQ(g["ex_nRuby"].asInt(), 10);
+        EXPECT_EQ(g["ex_cSaveFlag"].asInt(), 0);
+    }
 }

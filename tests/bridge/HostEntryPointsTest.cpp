@@ -5,6 +5,7 @@
 #include "bridge/HostEntryPoints.h"
 #include "bridge/HostSetters.h"
 #include "bridge/MessageQueue.h"
+#include "engine/core/Log.h"
 
 #include <cstring>
 #include <string>
@@ -96,12 +97,19 @@ TEST_F(EntryPoints, PhotoDataIsWrittenOnlyWithinItsArrayAndForRealSlots) {
     }
 }
 
-TEST_F(EntryPoints, SavedDataLongerThanItsArrayIsIgnored) {
+TEST_F(EntryPoints, SavedDataLongerThanItsArraySkipsOnlyTheTable) {
+    static std::vector<std::string> lines;
+    lines.clear();
+    engine::setLogSink([](const std::string& line) { lines.push_back(line); });
     MemoryBytes shortTable(std::vector<char>(1000, 1));
-    hostentry::setSavedData(500, 50, shortTable, kStarInfoSize);
-    EXPECT_EQ(ex_nRuby, 10);
-    EXPECT_EQ(ex_nHint, 2);
+    hostentry::setSavedData(300, 40, shortTable, kStarInfoSize);
+    engine::setLogSink(nullptr);
+    EXPECT_EQ(ex_nRuby, 300);
+    EXPECT_EQ(ex_nHint, 40);
     EXPECT_EQ(ex_cSaveFlag, 0);
+    EXPECT_EQ(ex_cSavedStarInfo[0], 0);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("star table is skipped"), std::string::npos) << lines[0];
 
     MemoryBytes table(std::vector<char>(kStarInfoSize, 3));
     hostentry::setSavedData(500, 50, table, kStarInfoSize);

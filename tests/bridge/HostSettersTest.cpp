@@ -73,7 +73,13 @@ TEST_F(HostSetters, RewardAddsPositiveRubiesAndAlwaysRecordsTheAmount) {
         int expectRuby;
         bool written;
     };
-    const Case cases[] = {{7, 17, true}, {0, 10, false}, {-3, 10, false}};
+    const Case cases[] = {{7, 17, true},
+                          {0, 10, false},
+                          {-3, 10, false},
+                          // The sum stops at the largest count instead of wrapping to a negative one.
+                          {INT32_MAX, INT32_MAX, true},
+                          {INT32_MAX - 10, INT32_MAX, true},
+                          {INT32_MIN, 10, false}};
     for (const Case& c : cases) {
         ex_nRuby = 10;
         ex_bChanged = 0;

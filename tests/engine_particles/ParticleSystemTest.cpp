@@ -164,6 +164,28 @@ TEST_F(ParticleSystemTest, EmitsMaxParticlesPerLifespanEverySecondUntilTheDurati
     }
 }
 
+TEST_F(ParticleSystemTest, TheParticleCountIsCappedWhateverTheFileOrCallerAsks) {
+    struct Case {
+        double maxParticles;
+        int total;
+    };
+    const Case cases[] = {{400, 400},
+                          {ParticleSystem::kMaxParticles, ParticleSystem::kMaxParticles},
+                          {ParticleSystem::kMaxParticles + 1.0, ParticleSystem::kMaxParticles},
+                          {2000000000, ParticleSystem::kMaxParticles}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maxParticles);
+        ParticleSystem* system =
+            addSystem(writeEmitter({{"maxParticles", c.maxParticles}, {"particleLifespan", 0.001}}));
+        EXPECT_EQ(system->totalParticles(), c.total);
+        frames(2);
+        EXPECT_LE(system->particleCount(), c.total);
+        system->setTotalParticles(2000000000);
+        EXPECT_EQ(system->totalParticles(), ParticleSystem::kMaxParticles);
+        system->removeFromParent();
+    }
+}
+
 TEST_F(ParticleSystemTest, AParticleDiesWhenItsLifespanHasPassedSinceItWasDue) {
     struct Case {
         double maxParticles, lifespan, duration;

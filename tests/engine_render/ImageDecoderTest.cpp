@@ -179,6 +179,74 @@ TEST(ImageDecoder, SurvivesEveryTruncationAndCorruptedByte) {
     }
 }
 
+namespace {
+
+uint32_t crc32Of(const uint8_t* p, size_t n) {
+    uint32_t c = 0xffffffffu;
+    for (size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+// A real PNG whose header claims another size (with its checksum mended, so only the size is odd).
+std::vector<uint8_t> pngClaiming(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> png = pngOf(patternImage(2, 2));
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = static_cast<uint8_t>(width >> (24 - 8 * i));
+        png[20 + i] = static_cast<uint8_t>(height >> (24 - 8 * i));
+    }
+    const uint32_t crc = crc32Of(&png[12], 17);
+    for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+    return png;
+}
+
+// A real lossless WebP whose bitstream header claims another size.
+std::vector<uint8_t> webpClaiming(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> webp = encodeWebpFixture(patternImage(2, 2), WebpKind::Lossless);
+    uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(webp[21 + i]) << (8 * i);
+    bits = (bits & 0xf0000000u) | (width - 1) | ((height - 1) << 14);
+    for (int i = 0; i < 4; ++i) webp[21 + i] = static_cast<uint8_t>(bits >> (8 * i));
+    return webp;
+}
+
+}  // namespace
+
+// The caps hold at the header: a file claiming more pixels than the cap is refused before any
+// pixel memory is taken, with one line naming the file.
+TEST(ImageDecoder, HeadersBeyondTheCapsAreRefused) {
+    ASSERT_EQ(
+        std::string(reinterpret_cast<const char*>(&encodeWebpFixture(patternImage(2, 2), WebpKind::Lossless)[12]), 4),
+        "VP8L");
+    LogCapture log;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"square.png", pngClaiming(8192, 8192), "8192 x 8192 pixels is too large"},
+        {"wide.png", pngClaiming(ImageDecoder::kMaxSide + 1, 1), "cannot decode image 'wide.png'"},
+        {"huge.png", pngClaiming(0x7fffffff, 0x7fffffff), "cannot decode image 'huge.png'"},
+        {"square.webp", webpClaiming(8192, 8192), "8192 x 8192 pixels is too large"},
+        {"tall.webp", webpClaiming(4000, 16384), "4000 x 16384 pixels is too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        EXPECT_FALSE(ImageDecoder::decode(c.bytes, c.name).has_value());
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find(c.reason), std::string::npos) << log.lines()[0];
+    }
+    // Within the caps the same doctored headers get as far as the pixel data.
+    log.clear();
+    EXPECT_FALSE(ImageDecoder::decode(pngClaiming(3, 3), "small.png").has_value());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].find("too large"), std::string::npos) << log.lines()[0];
+}
+
 TEST(ImageDecoder, SavedPngComesBackExactly) {
     TempAssetDir dir;
     LogCapture log;

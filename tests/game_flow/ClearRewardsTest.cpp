@@ -45,6 +45,12 @@ TEST(ClearRewards, SingleClearPaysEachBonusOnceAndRaisesTheStarsOnly) {
         {"locked marker", {0, 99}, false, false, {1, 99}, 1, 0},
         // A flag set without the plain clear keeps it and still pays the clear.
         {"flag without the clear bit", {2, 2}, true, false, {3, 2}, 1, 0},
+        // A star byte the game never writes (a damaged file) counts as not cleared.
+        {"damaged byte 0xAD", {0, -83}, false, false, {1, 1}, 1, 1},
+        {"damaged byte 4", {0, 4}, true, true, {7, 3}, 5, 3},
+        {"damaged byte 98", {1, 98}, false, false, {1, 1}, 0, 1},
+        {"damaged byte 127", {0, 127}, true, false, {3, 2}, 3, 2},
+        {"empty photo slot marker", {0, 100}, false, false, {1, 100}, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -64,10 +64,11 @@ public class JniBridgeTest {
 
         TilvanorActivity.setReward(7);
         expect("reward", "ruby", "17", "reward", "7", "changed", "1");
-        TilvanorActivity.setSavedData(500, 50, new byte[10], 1240);
-        TilvanorActivity.setSavedData(500, 50, null, 1240);
+        // A length beyond the array (or a null one) skips only the table; a length below 1 the call.
+        TilvanorActivity.setSavedData(5, 8, new byte[10], 1240);
+        TilvanorActivity.setSavedData(5, 9, null, 1240);
         TilvanorActivity.setSavedData(500, 50, pattern(1240), 0);
-        expect("saved data beyond its array, null or empty", "ruby", "17", "hint", "2", "saveflag", "0");
+        expect("saved data beyond its array, null or empty", "ruby", "17", "hint", "9", "saveflag", "0");
         TilvanorActivity.setSavedData(5, 60, pattern(1240), 1240);
         expect("saved data merged", "ruby", "17", "hint", "60", "saveflag", "1", "saved1239", "75");
 

@@ -21,7 +21,9 @@ std::string normalisedPath(const std::string& path) {
     return absolute.lexically_normal().string();
 }
 
-std::string missingLine(const std::string& name) { return "image file not found: '" + name + "'"; }
+std::string missingLine(const std::string& name) {
+    return "image file not found: '" + name + "'";
+}
 
 // Reads a resolved file and decodes it; the failure line names the file as it was asked for.
 std::optional<Image> loadKey(const std::string& key, const std::string& name, std::string& failure) {
@@ -46,7 +48,9 @@ TextureCache::TextureCache() {
     Files::instance();
 }
 
-TextureCache::~TextureCache() { shutdown(); }
+TextureCache::~TextureCache() {
+    shutdown();
+}
 
 std::string TextureCache::keyFor(const std::string& name) {
     std::string path = Files::instance().fullPathForFilename(name);
@@ -65,7 +69,9 @@ std::vector<std::string> TextureCache::lookupKeys(const std::string& name) {
     return keys;
 }
 
-void TextureCache::reportMissing(const std::string& name) { logOnce(missingLine(name)); }
+void TextureCache::reportMissing(const std::string& name) {
+    logOnce(missingLine(name));
+}
 
 Texture* TextureCache::store(const std::string& key, Image image) {
     Texture* texture = Texture::create(std::move(image));
@@ -122,6 +128,24 @@ void TextureCache::addImageAsync(const std::string& name, std::function<void(Tex
     }
     startWorker();
     m_jobReady.notify_one();
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& names, std::function<void()> done) {
+    auto batch = std::make_shared<Prefetch>();
+    batch->done = std::move(done);
+    // Counted as one more until every request is made, so that nothing finishes it early.
+    batch->remaining = names.size() + 1;
+    m_prefetch = batch;
+    auto arrived = [batch](Texture* texture) {
+        if (texture) batch->held.emplace_back(texture);
+        if (--batch->remaining == 0 && batch->done) batch->done();
+    };
+    for (const std::string& name : names) addImageAsync(name, arrived);
+    runOnEngineThread([arrived] { arrived(nullptr); });
+}
+
+size_t TextureCache::prefetchPending() const {
+    return m_prefetch && m_prefetch->remaining > 0 ? m_prefetch->remaining - 1 : 0;
 }
 
 void TextureCache::startWorker() {
@@ -203,6 +227,7 @@ void TextureCache::removeUnusedTextures() {
 void TextureCache::removeAll() {
     m_textures.clear();
     m_brokenKeys.clear();
+    if (m_prefetch) m_prefetch->held.clear();
 }
 
 void TextureCache::shutdown() {

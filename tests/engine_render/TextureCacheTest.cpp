@@ -215,3 +215,38 @@ TEST_F(TextureCacheTest, RequestAfterShutdownIsServedByANewWorker) {
 }
 
 }  // namespace
+
+TEST_F(TextureCacheTest, PrefetchFinishesOnceEveryFileHasArrivedAndHoldsThemUntilTheNext) {
+    const std::string missing = TempAssetDir::uniqueName("missing", ".png");
+    int done = 0;
+    const size_t decodes = cache.decodeCount();
+    cache.prefetch({"a.png", "sub/b.webp", missing, "bad.png"}, [&done] { ++done; });
+    EXPECT_EQ(done, 0) << "nothing finishes inside the call";
+    EXPECT_GT(cache.prefetchPending(), 0u);
+    ASSERT_TRUE(pumpUntil([&] { return done > 0; }));
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(cache.prefetchPending(), 0u);
+    EXPECT_EQ(cache.decodeCount() - decodes, 3u);  // a, b and the broken file
+    // Nobody but the prefetch holds them, and a scene change's clean-up keeps them.
+    engine::drainAutoreleasePool();
+    cache.removeUnusedTextures();
+    ASSERT_NE(cache.textureForKey("a.png"), nullptr);
+    ASSERT_NE(cache.textureForKey("sub/b.webp"), nullptr);
+
+    // A prefetch of what is cached decodes nothing and still finishes, on the next drain; it
+    // lets go of what the one before held.
+    int again = 0;
+    cache.prefetch({"a.png"}, [&again] { ++again; });
+    EXPECT_EQ(again, 0);
+    ASSERT_TRUE(pumpUntil([&] { return again > 0; }));
+    EXPECT_EQ(cache.decodeCount() - decodes, 3u);
+    engine::drainAutoreleasePool();
+    cache.removeUnusedTextures();
+    EXPECT_NE(cache.textureForKey("a.png"), nullptr);
+    EXPECT_EQ(cache.textureForKey("sub/b.webp"), nullptr);
+
+    // An empty list finishes too.
+    int empty = 0;
+    cache.prefetch({}, [&empty] { ++empty; });
+    ASSERT_TRUE(pumpUntil([&] { return empty > 0; }));
+}

@@ -88,6 +88,8 @@ void SceneManager::stepFrame(float dt) {
 }
 
 void SceneManager::recordFrame(double ms) {
+    ms += m_workBeforeFrameMs;
+    m_workBeforeFrameMs = 0;
     ++m_stats.frames;
     if (m_stats.frames > 1 && ms <= m_stats.longestMs) return;
     m_stats.longestMs = ms;
@@ -120,6 +122,7 @@ void SceneManager::reset() {
     m_animating = true;
     m_frames = 0;
     m_stats = FrameStats{};
+    m_workBeforeFrameMs = 0;
     drainAutoreleasePool();
 }
 

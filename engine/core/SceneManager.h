@@ -77,6 +77,9 @@ public:
     // The frames stepped since the last call and the longest of them, then starts counting anew.
     // Each frame is timed from its hand-overs to its pool drain, drawing included.
     FrameStats takeFrameStats();
+    // Engine-thread work done between frames (input handed in by a runner that dispatches it
+    // outside the frame step): it is counted into the next frame, where a device's loop does it.
+    void addWorkBeforeFrame(double ms) { m_workBeforeFrameMs += ms; }
     // Drops the scenes and resets state (tests, shutdown).
     void reset();
 
@@ -98,6 +101,7 @@ private:
     bool m_endPending = false;
     uint64_t m_frames = 0;
     FrameStats m_stats;
+    double m_workBeforeFrameMs = 0;
 };
 
 }  // namespace engine

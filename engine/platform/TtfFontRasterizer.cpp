@@ -295,11 +295,22 @@ std::string TtfFontRasterizer::systemFontPath(const std::string& name, bool* kno
     return kLiberationDir + "Liberation" + family + "-" + face + ".ttf";
 }
 
-Image TtfFontRasterizer::render(const std::string& utf8, const TextStyle& style) {
-    if (utf8.empty() || !m_state->ready) return {};
+// Lines broken, split into runs of one font each, and measured: all that drawing needs but the
+// pixels.
+struct TtfFontRasterizer::Layout {
+    struct Line {
+        std::vector<Run> runs;
+        int width = 0, ascent = 0, height = 0;
+    };
+    std::vector<Line> lines;
+    int width = 0, height = 0;
+};
+
+bool TtfFontRasterizer::layout(const std::string& utf8, const TextStyle& style, Layout& out) {
+    if (utf8.empty() || !m_state->ready) return false;
     if (!std::isfinite(style.size) || style.size < 1 || style.size > kMaxPixelSize) {
         logOnce("font: size " + std::to_string(style.size) + " cannot be drawn");
-        return {};
+        return false;
     }
     float maxWidth = style.maxWidth;
     if (!std::isfinite(maxWidth) || maxWidth < 0) {
@@ -317,7 +328,7 @@ Image TtfFontRasterizer::render(const std::string& utf8, const TextStyle& style)
 
     bool bold = false;
     TTF_Font* primary = m_state->primaryFont(style.font, size, &bold);
-    if (!primary) return {};
+    if (!primary) return false;
     const Fallbacks fallbacks([this, bold, &text, size] { return m_state->fallbacks(bold, cjkFaceFor(text), size); });
 
     auto measure = [&](std::u32string_view piece) {
@@ -327,11 +338,8 @@ Image TtfFontRasterizer::render(const std::string& utf8, const TextStyle& style)
     };
     const std::vector<std::u32string> lines = wrapText(text, maxWidth, measure);
 
-    struct Line {
-        std::vector<Run> runs;
-        int width = 0, ascent = 0, height = 0;
-    };
-    std::vector<Line> laid;
+    using Line = Layout::Line;
+    std::vector<Line>& laid = out.lines;
     int imageWidth = maxWidth > 0 ? static_cast<int>(std::ceil(maxWidth)) : 0;
     int imageHeight = 0;
     for (const std::u32string& text32 : lines) {
@@ -352,12 +360,28 @@ Image TtfFontRasterizer::render(const std::string& utf8, const TextStyle& style)
         imageHeight += line.height;
         laid.push_back(std::move(line));
     }
-    if (imageWidth <= 0 || imageHeight <= 0) return {};
+    if (imageWidth <= 0 || imageHeight <= 0) return false;
     if (imageWidth > kMaxImageSide || imageHeight > kMaxImageSide) {
         logOnce("font: label text '" + encodeUtf8(text.substr(0, 40)) + "' would be " + std::to_string(imageWidth) +
                 "x" + std::to_string(imageHeight) + " pixels; not drawn");
-        return {};
+        return false;
     }
+    out.width = imageWidth;
+    out.height = imageHeight;
+    return true;
+}
+
+Size TtfFontRasterizer::measure(const std::string& utf8, const TextStyle& style) {
+    Layout laid;
+    if (!layout(utf8, style, laid)) return {};
+    return {static_cast<float>(laid.width), static_cast<float>(laid.height)};
+}
+
+Image TtfFontRasterizer::render(const std::string& utf8, const TextStyle& style) {
+    Layout layoutOut;
+    if (!layout(utf8, style, layoutOut)) return {};
+    const int imageWidth = layoutOut.width, imageHeight = layoutOut.height;
+    const std::vector<Layout::Line>& laid = layoutOut.lines;
 
     Image image;
     image.width = imageWidth;
@@ -366,7 +390,7 @@ Image TtfFontRasterizer::render(const std::string& utf8, const TextStyle& style)
     for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 0;
 
     int top = 0;
-    for (const Line& line : laid) {
+    for (const Layout::Line& line : laid) {
         int x = 0;
         if (style.align == TextStyle::Align::Center)
             x = (imageWidth - line.width) / 2;

@@ -17,21 +17,27 @@ Label* makeLabel(const std::string& text, const std::string& font, float size, S
     label->setFont(font, size);
     label->setDimensions(dimensions);
     label->setAlignment(hAlign, vAlign);
-    // A new label knows its size at once, so callers can lay out around it before it is drawn.
-    label->updateContent();
+    // A new label knows its size at once, so callers can lay out around it before it is drawn;
+    // its pixels are made when it is first drawn (a label in a hidden popup costs no drawing).
+    label->measureContent();
     return label;
 }
 
 TextStyle::Align toStyleAlign(TextAlign a) {
     switch (a) {
-        case TextAlign::Center: return TextStyle::Align::Center;
-        case TextAlign::Right: return TextStyle::Align::Right;
-        case TextAlign::Left: break;
+        case TextAlign::Center:
+            return TextStyle::Align::Center;
+        case TextAlign::Right:
+            return TextStyle::Align::Right;
+        case TextAlign::Left:
+            break;
     }
     return TextStyle::Align::Left;
 }
 
-uint8_t multiply(uint8_t a, uint8_t b) { return static_cast<uint8_t>(static_cast<unsigned>(a) * b / 255); }
+uint8_t multiply(uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>(static_cast<unsigned>(a) * b / 255);
+}
 }  // namespace
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float size, Size dimensions,
@@ -82,9 +88,13 @@ void Label::setDimensions(Size dimensions) {
     updateSize();
 }
 
-void Label::setWidth(float width) { setDimensions({width, m_dimensions.height}); }
+void Label::setWidth(float width) {
+    setDimensions({width, m_dimensions.height});
+}
 
-void Label::setAlignment(TextAlign hAlign) { setAlignment(hAlign, m_vAlign); }
+void Label::setAlignment(TextAlign hAlign) {
+    setAlignment(hAlign, m_vAlign);
+}
 
 void Label::setAlignment(TextAlign hAlign, VAlign vAlign) {
     // Lines are aligned inside the rendered image, so a new horizontal alignment renders again.
@@ -106,12 +116,7 @@ void Label::updateContent() {
         return;
     }
     m_dirty = false;
-    TextStyle style;
-    style.font = m_font;
-    style.size = m_fontSize;
-    style.maxWidth = m_dimensions.width;
-    style.align = toStyleAlign(m_hAlign);
-    Image image = rasterizer->render(m_text, style);
+    Image image = rasterizer->render(m_text, style());
     if (image.empty()) {
         m_texture.reset();
         m_textSize = Size();
@@ -124,6 +129,23 @@ void Label::updateContent() {
             m_texture = Texture::create(std::move(image));
         }
     }
+    updateSize();
+}
+
+TextStyle Label::style() const {
+    TextStyle style;
+    style.font = m_font;
+    style.size = m_fontSize;
+    style.maxWidth = m_dimensions.width;
+    style.align = toStyleAlign(m_hAlign);
+    return style;
+}
+
+void Label::measureContent() {
+    if (!m_dirty) return;
+    FontRasterizer* rasterizer = fontRasterizer();
+    if (!rasterizer) return;
+    m_textSize = rasterizer->measure(m_text, style());
     updateSize();
 }
 

@@ -23,7 +23,15 @@ public:
         image.rgba.assign(static_cast<size_t>(image.width) * image.height * 4, 255);
         return image;
     }
+    // The size render would give, counted apart from the renders.
+    Size measure(const std::string& utf8, const TextStyle& style) override {
+        ++measures;
+        lastStyle = style;
+        if (utf8.empty()) return {};
+        return {static_cast<float>(utf8.size()) * 10, style.size};
+    }
     int calls = 0;
+    int measures = 0;
     TextStyle lastStyle;
 };
 
@@ -144,4 +152,22 @@ TEST_F(LabelTest, WithoutARasterizerItIsEmptyUntilOneIsInstalled) {
     renderer.draw(label);
     EXPECT_EQ(label->contentSize(), Size(110, 32));
     EXPECT_EQ(renderer.quads.size(), 1u);
+}
+
+TEST_F(LabelTest, ANewLabelKnowsItsSizeAndRendersOnlyWhenFirstShown) {
+    Node* popup = Node::create();
+    popup->setVisible(false);
+    Label* label = atOrigin(Label::createWithSystemFont("Retry", "Arial", 20));
+    popup->addChild(label);
+    EXPECT_EQ(label->contentSize(), Size(50, 20));
+    EXPECT_EQ(fonts.measures, 1);
+    renderer.draw(popup);
+    EXPECT_EQ(fonts.calls, 0) << "a label in a hidden popup makes no pixels";
+    EXPECT_TRUE(renderer.quads.empty());
+    popup->setVisible(true);
+    renderer.draw(popup);
+    renderer.draw(popup);
+    EXPECT_EQ(fonts.calls, 1);
+    ASSERT_EQ(renderer.quads.size(), 1u);
+    EXPECT_EQ(label->contentSize(), Size(50, 20));
 }

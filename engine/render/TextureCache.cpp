@@ -5,6 +5,7 @@
 #include "engine/render/ImageDecoder.h"
 #include "engine/storage/Files.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -87,15 +88,33 @@ Texture* TextureCache::addImage(const std::string& name) {
     }
     if (auto it = m_textures.find(key); it != m_textures.end()) return it->second.get();
     if (m_brokenKeys.count(key)) return nullptr;
+    // A file still waiting in the worker's queue (a prefetch not finished yet) is taken out of
+    // it and decoded here, once; its callbacks get this texture on the next drain.
+    const bool takenFromQueue = takeQueuedJob(key);
     std::string failure;
     std::optional<Image> image = loadKey(key, name, failure);
     ++m_decodeCount;
+    Texture* texture = nullptr;
     if (!image) {
         logLine(failure);
         m_brokenKeys.insert(key);
-        return nullptr;
+    } else {
+        texture = store(key, std::move(*image));
     }
-    return store(key, std::move(*image));
+    if (takenFromQueue) {
+        auto none = std::make_shared<std::optional<Image>>();
+        // Any failure was reported above.
+        runOnEngineThread([this, key, none] { finishAsync(key, none, std::string()); });
+    }
+    return texture;
+}
+
+bool TextureCache::takeQueuedJob(const std::string& key) {
+    std::lock_guard<std::mutex> lock(m_jobLock);
+    const auto job = std::find_if(m_jobs.begin(), m_jobs.end(), [&key](const Job& j) { return j.key == key; });
+    if (job == m_jobs.end()) return false;
+    m_jobs.erase(job);
+    return true;
 }
 
 void TextureCache::addImageAsync(const std::string& name, std::function<void(Texture*)> callback) {
@@ -186,7 +205,7 @@ void TextureCache::finishAsync(const std::string& key, std::shared_ptr<std::opti
     } else if (*image) {
         texture = store(key, std::move(**image));
     } else {
-        logLine(failure);
+        if (!failure.empty()) logLine(failure);
         m_brokenKeys.insert(key);
     }
     // Held locally so that a callback removing the texture from the cache does not free it under

@@ -84,6 +84,8 @@ private:
     static std::string keyFor(const std::string& name);
     // Every key the name may have been cached under, also for a file deleted since.
     static std::vector<std::string> lookupKeys(const std::string& name);
+    // Removes the file's decode from the worker's queue if it has not started; true when it did.
+    bool takeQueuedJob(const std::string& key);
     void startWorker();
     void workerLoop();
     void finishAsync(const std::string& key, std::shared_ptr<std::optional<Image>> image, const std::string& failure);

@@ -250,3 +250,19 @@ TEST_F(TextureCacheTest, PrefetchFinishesOnceEveryFileHasArrivedAndHoldsThemUnti
     cache.prefetch({}, [&empty] { ++empty; });
     ASSERT_TRUE(pumpUntil([&] { return empty > 0; }));
 }
+
+TEST_F(TextureCacheTest, ALoadOfAFileStillQueuedForThePrefetchDecodesItOnceNow) {
+    // The worker is busy with a large picture while the small file waits behind it.
+    dir.write("large.png", pngOf(patternImage(2048, 2048)));
+    int done = 0;
+    Texture* arrived = nullptr;
+    const size_t decodes = cache.decodeCount();
+    cache.prefetch({"large.png", "a.png"}, [&done] { ++done; });
+    cache.addImageAsync("a.png", [&arrived](Texture* t) { arrived = t; });
+    Texture* now = cache.addImage("a.png");
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->pixelsWide(), 3);
+    ASSERT_TRUE(pumpUntil([&] { return done > 0 && arrived; }));
+    EXPECT_EQ(arrived, now);
+    EXPECT_EQ(cache.decodeCount() - decodes, 2u) << "each file once";
+}

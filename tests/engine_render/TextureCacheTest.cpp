@@ -64,14 +64,13 @@ TEST_F(TextureCacheTest, EveryNameOfOneFileSharesOneDecodedTexture) {
     EXPECT_EQ(texture->pixelsHigh(), 2);
     EXPECT_EQ(texture->image().pixel(2, 1)[0], patternImage(3, 2).pixel(2, 1)[0]);
     const size_t decodes = cache.decodeCount();
-    for (const std::string& name : {std::string("a.png"), std::string("./a.png"), std::string("sub/../a.png"),
-                                    dir.path() + "/a.png"}) {
+    for (const std::string& name :
+         {std::string("a.png"), std::string("./a.png"), std::string("sub/../a.png"), dir.path() + "/a.png"}) {
         EXPECT_EQ(cache.addImage(name), texture) << name;
         EXPECT_EQ(cache.textureForKey(name), texture) << name;
     }
     EXPECT_EQ(cache.decodeCount(), decodes);
-    EXPECT_EQ(cache.keyForTexture(texture),
-              std::filesystem::weakly_canonical(dir.path() + "/a.png").string());
+    EXPECT_EQ(cache.keyForTexture(texture), std::filesystem::weakly_canonical(dir.path() + "/a.png").string());
     EXPECT_EQ(cache.textureForKey("sub/b.webp"), nullptr);  // a query never loads
     EXPECT_TRUE(log.lines().empty());
 }

@@ -67,13 +67,13 @@ void GameLayer::make_piece() {
     if (previewMenu) previewMenu->setEnabled(false);
     tray_indicator_enable(false);
 
-    // 2. and 3. The picture, and the whole picture's sprite for the preview and the clear. The
-    // sprite's texture is the one decode of the picture: the pieces are cut from its pixels.
+    // 2. and 3. The picture, and the whole picture's sprite for the preview and the clear. Both
+    // use the cached texture, the one decode of the picture: the pieces are cut from its pixels.
     const std::string pictureName = picture_file();
+    const engine::Texture* picture = engine::TextureCache::instance().addImage(pictureName);
     if (!fullPicture) fullPicture = engine::Sprite::create(pictureName);
     fullPicture->setPosition(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height / 2);
     fullPicture->setTag(kFullPictureTag);
-    const engine::Texture* picture = fullPicture->texture();
 
     // 4. The piece mask of the level and shape set, usually decoded ahead by the prefetch; the
     // last one stays decoded for the next game.

@@ -8,6 +8,12 @@ namespace engine {
 
 static_assert(sizeof(Vertex) == 20, "vertices are compared as bytes: no padding");
 
+FrameReuseRenderer::FrameReuseRenderer(SoftwareRenderer& target) : m_target(target) {
+    // The copy's memory is taken (and its pages touched) now rather than in the first frame that
+    // keeps one.
+    m_target.saveFrame(m_kept);
+}
+
 void FrameReuseRenderer::beginFrame(Color4B clear) {
     if (m_inFrame) materialise();
     std::swap(m_previous, m_current);

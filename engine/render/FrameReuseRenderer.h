@@ -17,7 +17,7 @@ namespace engine {
 class FrameReuseRenderer : public Renderer {
 public:
     // Draws into `target`, which must outlive this renderer.
-    explicit FrameReuseRenderer(SoftwareRenderer& target) : m_target(target) {}
+    explicit FrameReuseRenderer(SoftwareRenderer& target);
 
     void beginFrame(Color4B clear) override;
     void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,

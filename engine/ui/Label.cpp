@@ -1,6 +1,7 @@
 #include "engine/ui/Label.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/DrawClip.h"
 #include "engine/ui/FontRasterizer.h"
 
 #include <algorithm>
@@ -60,6 +61,7 @@ void Label::setString(const std::string& text) {
     if (text == m_text) return;
     m_text = text;
     m_dirty = true;
+    m_sizeCurrent = false;
 }
 
 void Label::setFont(const std::string& font, float size) {
@@ -72,6 +74,7 @@ void Label::setFont(const std::string& font, float size) {
     m_font = font;
     m_fontSize = size;
     m_dirty = true;
+    m_sizeCurrent = false;
 }
 
 void Label::setDimensions(Size dimensions) {
@@ -83,7 +86,10 @@ void Label::setDimensions(Size dimensions) {
     }
     if (dimensions == m_dimensions) return;
     // Only a new wrap width changes the pixels; a new height only moves them in the box.
-    if (dimensions.width != m_dimensions.width) m_dirty = true;
+    if (dimensions.width != m_dimensions.width) {
+        m_dirty = true;
+        m_sizeCurrent = false;
+    }
     m_dimensions = dimensions;
     updateSize();
 }
@@ -98,7 +104,10 @@ void Label::setAlignment(TextAlign hAlign) {
 
 void Label::setAlignment(TextAlign hAlign, VAlign vAlign) {
     // Lines are aligned inside the rendered image, so a new horizontal alignment renders again.
-    if (hAlign != m_hAlign) m_dirty = true;
+    if (hAlign != m_hAlign) {
+        m_dirty = true;
+        m_sizeCurrent = false;
+    }
     m_hAlign = hAlign;
     m_vAlign = vAlign;
 }
@@ -142,10 +151,11 @@ TextStyle Label::style() const {
 }
 
 void Label::measureContent() {
-    if (!m_dirty) return;
+    if (!m_dirty || m_sizeCurrent) return;
     FontRasterizer* rasterizer = fontRasterizer();
     if (!rasterizer) return;
     m_textSize = rasterizer->measure(m_text, style());
+    m_sizeCurrent = true;
     updateSize();
 }
 
@@ -156,7 +166,14 @@ void Label::updateSize() {
 
 void Label::visit(Renderer& renderer, const Affine& parentToWorld, uint8_t parentOpacity, Color3B parentColor) {
     // Before the transform is built: the anchor depends on the size the text gives the label.
-    if (isVisible()) updateContent();
+    // A label wholly outside the clip being drawn (a paragraph scrolled out of its view) shows
+    // nothing, so its pixels wait until it comes into view; its size is kept current.
+    if (isVisible()) {
+        measureContent();
+        const Size size = contentSize();
+        const Rect world = transformRect(Rect(0, 0, size.width, size.height), parentToWorld * nodeToParentTransform());
+        if (!outsideDrawClip(world)) updateContent();
+    }
     Node::visit(renderer, parentToWorld, parentOpacity, parentColor);
 }
 

@@ -84,6 +84,7 @@ private:
     RefPtr<Texture> m_texture;
     Size m_textSize;
     bool m_dirty = true;
+    bool m_sizeCurrent = false;  // m_textSize is that of the text and style as they are now
 };
 
 }  // namespace engine

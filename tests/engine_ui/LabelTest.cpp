@@ -1,5 +1,6 @@
 #include "UiTest.h"
 
+#include "engine/render/DrawClip.h"
 #include "engine/ui/FontRasterizer.h"
 #include "engine/ui/Label.h"
 
@@ -67,18 +68,26 @@ TEST_F(LabelTest, RendersAgainOnlyWhenTextOrStyleChange) {
     };
     const Case cases[] = {
         {"the same text", [](Label* l) { l->setString("Score"); }, 0},
-        {"colour, opacity and position", [](Label* l) {
+        {"colour, opacity and position",
+         [](Label* l) {
              l->setTextColor({255, 0, 0, 255});
              l->setOpacity(100);
              l->setPosition(30, 40);
-         }, 0},
-        {"a box height only", [](Label* l) { l->setDimensions({0, 80}); }, 0},
+         },
+         0},
+        {"a box height only",
+         [](Label* l) {
+             l->setDimensions({0, 80});
+         },
+         0},
         {"vertical alignment only", [](Label* l) { l->setAlignment(TextAlign::Left, VAlign::Bottom); }, 0},
         {"new text", [](Label* l) { l->setString("Best"); }, 1},
-        {"two texts before one draw", [](Label* l) {
+        {"two texts before one draw",
+         [](Label* l) {
              l->setString("1");
              l->setString("12");
-         }, 1},
+         },
+         1},
         {"font size", [](Label* l) { l->setFont("Arial", 30); }, 1},
         {"wrap width", [](Label* l) { l->setWidth(200); }, 1},
         {"horizontal alignment", [](Label* l) { l->setAlignment(TextAlign::Right); }, 1},
@@ -114,7 +123,12 @@ TEST_F(LabelTest, SizeComesFromTheBoxOrTheTextAndTheTextIsPlacedInIt) {
         {"centred", {200, 100}, TextAlign::Center, VAlign::Center, {200, 100}, {80, 40, 40, 20}, {0, 0, 1, 1}},
         {"bottom right", {200, 100}, TextAlign::Right, VAlign::Bottom, {200, 100}, {160, 0, 40, 20}, {0, 0, 1, 1}},
         {"width only", {200, 0}, TextAlign::Center, VAlign::Top, {200, 20}, {80, 0, 40, 20}, {0, 0, 1, 1}},
-        {"box smaller than the text", {20, 10}, TextAlign::Left, VAlign::Top, {20, 10}, {0, 0, 20, 10},
+        {"box smaller than the text",
+         {20, 10},
+         TextAlign::Left,
+         VAlign::Top,
+         {20, 10},
+         {0, 0, 20, 10},
          {0, 0, 0.5f, 0.5f}},
     };
     for (const Case& c : cases) {
@@ -170,4 +184,19 @@ TEST_F(LabelTest, ANewLabelKnowsItsSizeAndRendersOnlyWhenFirstShown) {
     EXPECT_EQ(fonts.calls, 1);
     ASSERT_EQ(renderer.quads.size(), 1u);
     EXPECT_EQ(label->contentSize(), Size(50, 20));
+}
+
+TEST_F(LabelTest, ALabelOutsideTheClipBeingDrawnWaitsForItsPixelsUntilItComesIntoView) {
+    Label* label = atOrigin(Label::createWithSystemFont("Terms", "Arial", 20));  // 50 x 20 at (0, 0)
+    drawClipStack().push_back(Rect(0, 100, 200, 100));                           // a scroll view's window above it
+    renderer.draw(label);
+    EXPECT_EQ(fonts.calls, 0);
+    label->setString("Terms of use");
+    renderer.draw(label);
+    EXPECT_EQ(fonts.calls, 0);
+    EXPECT_EQ(label->contentSize(), Size(120, 20)) << "the size follows the text all the same";
+    label->setPosition(0, 90);  // scrolled so that its top reaches into the window
+    renderer.draw(label);
+    EXPECT_EQ(fonts.calls, 1);
+    drawClipStack().pop_back();
 }

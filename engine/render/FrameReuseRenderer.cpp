@@ -69,12 +69,14 @@ bool FrameReuseRenderer::sameCall(const Frame& a, size_t i, const Frame& b, size
     const Call& y = b.calls[j];
     if (x.clip != y.clip) return false;
     if (x.clip) return x.rect == y.rect;
-    return x.textureId == y.textureId && x.revision == y.revision && x.blend == y.blend &&
-           x.vertexCount == y.vertexCount && x.indexCount == y.indexCount &&
-           std::memcmp(a.vertices.data() + x.vertexFirst, b.vertices.data() + y.vertexFirst,
-                       x.vertexCount * sizeof(Vertex)) == 0 &&
-           std::memcmp(a.indices.data() + x.indexFirst, b.indices.data() + y.indexFirst, x.indexCount * sizeof(int)) ==
-               0;
+    if (x.textureId != y.textureId || x.revision != y.revision || x.blend != y.blend ||
+        x.vertexCount != y.vertexCount || x.indexCount != y.indexCount)
+        return false;
+    // Counted sizes only: an empty list may have no storage at all.
+    return (x.vertexCount == 0 || std::memcmp(a.vertices.data() + x.vertexFirst, b.vertices.data() + y.vertexFirst,
+                                              x.vertexCount * sizeof(Vertex)) == 0) &&
+           (x.indexCount == 0 || std::memcmp(a.indices.data() + x.indexFirst, b.indices.data() + y.indexFirst,
+                                             x.indexCount * sizeof(int)) == 0);
 }
 
 void FrameReuseRenderer::onCall() {

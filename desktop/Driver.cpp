@@ -1,5 +1,6 @@
 #include "desktop/Driver.h"
 
+#include "desktop/JsonText.h"
 #include "desktop/Runner.h"
 #include "desktop/TreeJson.h"
 #include "engine/core/Clock.h"
@@ -23,7 +24,9 @@ bool toNumber(const std::string& text, double& out) {
     return end == text.c_str() + text.size() && std::isfinite(out);
 }
 
-std::string error(const std::string& text) { return "error: " + text; }
+std::string error(const std::string& text) {
+    return "error: " + text;
+}
 
 // Reads `count` numbers from args[1..]; false when any is missing or not a number.
 bool numbers(const std::vector<std::string>& args, size_t count, std::vector<double>& out) {
@@ -34,7 +37,9 @@ bool numbers(const std::vector<std::string>& args, size_t count, std::vector<dou
     return true;
 }
 
-int framesFor(double seconds) { return static_cast<int>(std::lround(seconds * 60.0)); }
+int framesFor(double seconds) {
+    return static_cast<int>(std::lround(seconds * 60.0));
+}
 
 }  // namespace
 
@@ -129,6 +134,13 @@ Driver::Driver(Runner& runner) : m_runner(runner) {
         return treeJson(engine::SceneManager::instance().runningScene(),
                         static_cast<double>(engine::Clock::instance().monotonicMs()) / 1000.0);
     });
+    addCommand("frames-stats", [](const auto&) {
+        const engine::FrameStats stats = engine::SceneManager::instance().takeFrameStats();
+        // Microseconds are enough and keep the reply short.
+        const double ms = std::round(stats.longestMs * 1000.0) / 1000.0;
+        return "{\"frames\": " + std::to_string(stats.frames) + ", \"longest_ms\": " + jsonNumber(ms) +
+               ", \"scene\": " + jsonString(stats.scene) + "}";
+    });
     // The game's state and host commands are added by the game's own driver glue; until then
     // they answer with a clear error.
     for (const char* reserved : {"globals", "host", "hostlog"}) {
@@ -141,7 +153,9 @@ Driver::Driver(Runner& runner) : m_runner(runner) {
     });
 }
 
-void Driver::addCommand(const std::string& name, Handler handler) { m_commands[name] = std::move(handler); }
+void Driver::addCommand(const std::string& name, Handler handler) {
+    m_commands[name] = std::move(handler);
+}
 
 std::string Driver::execute(const std::string& line) {
     // A NUL would end every word early in the C functions that read numbers and names, so a

@@ -5,13 +5,37 @@
 #include "consent/AgreeLayer.h"
 #include "consent/GdprLayer.h"
 #include "desktop/SceneCatalog.h"
+#include "engine/core/EngineThread.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/nodes/Scene.h"
 #include "game/GameLayer.h"
+#include "game/PuzzlePrefetch.h"
 #include "more/MoreLayer.h"
 #include "select/SelectLayer.h"
 #include "title/TitleLayer.h"
 
+#include <chrono>
+#include <thread>
+
 namespace desktop {
+
+namespace {
+
+// Prefetches the chosen puzzle's images and waits for them (a few decodes; the bound only keeps
+// a stuck worker from hanging the start).
+void waitForPuzzleImages() {
+    bool ready = false;
+    prefetchPuzzleImages(ex_nSelectIdx, ex_cPicCount, [&ready] { ready = true; });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!ready && std::chrono::steady_clock::now() < until) {
+        engine::drainEngineThreadQueue();
+        if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!ready) engine::logLine("game scene: the puzzle's images did not arrive in time; they load as it is built");
+}
+
+}  // namespace
 
 void registerGameStartScenes() {
     registerStartScene("logo", [](const Options&) { return LogoLayer::scene(); });
@@ -25,7 +49,11 @@ void registerGameStartScenes() {
     });
     registerStartScene("game", [](const Options& o) -> engine::Scene* {
         if (!applyGameChoice(o)) return nullptr;
-        return GameLayer::scene();
+        // As the selection scene does while its start popup is open, the images decode on the
+        // worker first; then the game is built inside the first frame, which the loop times.
+        waitForPuzzleImages();
+        engine::runOnEngineThread([] { engine::SceneManager::instance().replaceScene(GameLayer::scene()); });
+        return engine::Scene::create();
     });
 }
 

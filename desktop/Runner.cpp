@@ -33,6 +33,23 @@ namespace {
 
 constexpr engine::Size kDesign{720, 1280};
 
+// Times input the runner dispatches between frames and counts it into the next frame, where a
+// device's loop handles its input. (The launch before the first frame is not a frame: the time
+// to the first logo frame is measured from the outside.)
+class WorkBeforeFrame {
+public:
+    WorkBeforeFrame() : m_start(std::chrono::steady_clock::now()) {}
+    ~WorkBeforeFrame() {
+        const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - m_start;
+        engine::SceneManager::instance().addWorkBeforeFrame(spent.count());
+    }
+    WorkBeforeFrame(const WorkBeforeFrame&) = delete;
+    WorkBeforeFrame& operator=(const WorkBeforeFrame&) = delete;
+
+private:
+    std::chrono::steady_clock::time_point m_start;
+};
+
 std::string defaultWriteDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tilvanor/";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/tilvanor/";
@@ -176,10 +193,13 @@ void Runner::runFrames(int n) {
     for (int i = 0; i < n && !finished(); ++i) stepOneFrame();
 }
 
-bool Runner::finished() const { return m_quit || engine::SceneManager::instance().isEnded(); }
+bool Runner::finished() const {
+    return m_quit || engine::SceneManager::instance().isEnded();
+}
 
 bool Runner::touchDown(engine::Vec2 p) {
     if (m_touch) touchUp(m_touch->location());
+    const WorkBeforeFrame dispatching;
     m_touch = engine::Touch::create(0, p);
     engine::EventDispatcher::instance().dispatchTouch(engine::TouchPhase::Began, m_touch.get());
     return true;
@@ -187,6 +207,7 @@ bool Runner::touchDown(engine::Vec2 p) {
 
 bool Runner::touchMove(engine::Vec2 p) {
     if (!m_touch) return false;
+    const WorkBeforeFrame dispatching;
     m_touch->moveTo(p);
     engine::EventDispatcher::instance().dispatchTouch(engine::TouchPhase::Moved, m_touch.get());
     return true;
@@ -194,6 +215,7 @@ bool Runner::touchMove(engine::Vec2 p) {
 
 bool Runner::touchUp(engine::Vec2 p) {
     if (!m_touch) return false;
+    const WorkBeforeFrame dispatching;
     engine::RefPtr<engine::Touch> touch = std::move(m_touch);
     m_touch.reset();
     if (touch->location() != p) touch->moveTo(p);
@@ -202,6 +224,7 @@ bool Runner::touchUp(engine::Vec2 p) {
 }
 
 void Runner::backKey() {
+    const WorkBeforeFrame dispatching;
     engine::EventDispatcher::instance().dispatchKey(engine::KeyCode::Back, true);
     engine::EventDispatcher::instance().dispatchKey(engine::KeyCode::Back, false);
 }
@@ -247,38 +270,40 @@ bool Runner::handleEvents() {
     };
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT:
-            m_quit = true;
-            break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && m_window) {
-                m_window->updateOutputSize();
-                engine::SceneManager::instance().setFrameSize(
-                    {static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)});
-            }
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT) touchDown(toDesign(e.button.x, e.button.y));
-            break;
-        case SDL_MOUSEMOTION:
-            if (m_touch) touchMove(toDesign(e.motion.x, e.motion.y));
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT) touchUp(toDesign(e.button.x, e.button.y));
-            break;
-        case SDL_KEYDOWN:
-            if (e.key.repeat) break;
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_AC_BACK)
-                engine::EventDispatcher::instance().dispatchKey(engine::KeyCode::Back, true);
-            else if (e.key.keysym.sym == SDLK_F9)
-                m_background ? enterForeground() : enterBackground();
-            break;
-        case SDL_KEYUP:
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_AC_BACK)
-                engine::EventDispatcher::instance().dispatchKey(engine::KeyCode::Back, false);
-            break;
-        default:
-            break;
+            case SDL_QUIT:
+                m_quit = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && m_window) {
+                    m_window->updateOutputSize();
+                    engine::SceneManager::instance().setFrameSize(
+                        {static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)});
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) touchDown(toDesign(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (m_touch) touchMove(toDesign(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) touchUp(toDesign(e.button.x, e.button.y));
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
+                    e.key.keysym.sym == SDLK_AC_BACK)
+                    engine::EventDispatcher::instance().dispatchKey(engine::KeyCode::Back, true);
+                else if (e.key.keysym.sym == SDLK_F9)
+                    m_background ? enterForeground() : enterBackground();
+                break;
+            case SDL_KEYUP:
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
+                    e.key.keysym.sym == SDLK_AC_BACK)
+                    engine::EventDispatcher::instance().dispatchKey(engine::KeyCode::Back, false);
+                break;
+            default:
+                break;
         }
     }
     return !m_quit;

@@ -13,11 +13,12 @@
 #include "engine/actions/Sequence.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "engine/render/ImageDecoder.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "game/DealRules.h"
 #include "game/PieceCutter.h"
 #include "game/PieceHomeTable.h"
+#include "game/PuzzlePrefetch.h"
 #include "game/TrayLayout.h"
 
 #include <cstdio>
@@ -47,6 +48,13 @@ PixelView viewOf(const engine::Image& image) {
     return {image.width, image.height, image.rgba.data(), image.rgba.size()};
 }
 
+// The mask of the last game, kept decoded: a retry or the next game of the same level and shape
+// cuts without decoding it again.
+engine::RefPtr<engine::Texture>& keptMask() {
+    static engine::RefPtr<engine::Texture> mask;
+    return mask;
+}
+
 }  // namespace
 
 void GameLayer::make_piece() {
@@ -59,17 +67,19 @@ void GameLayer::make_piece() {
     if (previewMenu) previewMenu->setEnabled(false);
     tray_indicator_enable(false);
 
-    // 2. and 3. The picture, and the whole picture's sprite for the preview and the clear.
+    // 2. and 3. The picture, and the whole picture's sprite for the preview and the clear. Both
+    // use the cached texture, the one decode of the picture: the pieces are cut from its pixels.
     const std::string pictureName = picture_file();
-    std::optional<engine::Image> picture = engine::ImageDecoder::decodeFile(pictureName);
+    const engine::Texture* picture = engine::TextureCache::instance().addImage(pictureName);
     if (!fullPicture) fullPicture = engine::Sprite::create(pictureName);
     fullPicture->setPosition(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height / 2);
     fullPicture->setTag(kFullPictureTag);
 
-    // 4. The piece mask of the level and shape set.
-    char maskName[64];
-    std::snprintf(maskName, sizeof maskName, "%s%d_0.webp", g_szPicType[ex_cPicCount], ex_cPicType + 1);
-    std::optional<engine::Image> mask = engine::ImageDecoder::decodeFile(maskName);
+    // 4. The piece mask of the level and shape set, usually decoded ahead by the prefetch; the
+    // last one stays decoded for the next game.
+    const std::string maskName = puzzleMaskFile(ex_cPicCount, ex_cPicType, false);
+    engine::Texture* mask = engine::TextureCache::instance().addImage(maskName);
+    keptMask() = mask;
     const int side = g_cPicRowCol[ex_cPicCount];
 
     // The picture is read at the mask's byte offsets, so a picture of another size or pixel
@@ -78,9 +88,9 @@ void GameLayer::make_piece() {
     if (!picture)
         refusal = "the picture cannot be read";
     else if (!mask)
-        refusal = std::string("its piece mask ") + maskName + " cannot be read";
+        refusal = "its piece mask " + maskName + " cannot be read";
     else
-        refusal = cutRefusal(viewOf(*picture), viewOf(*mask), side);
+        refusal = cutRefusal(viewOf(picture->image()), viewOf(mask->image()), side);
 
     pieces.clear();
     dealOrder.clear();
@@ -93,7 +103,7 @@ void GameLayer::make_piece() {
         if (previewMenu) previewMenu->setEnabled(true);
     } else {
         // 5. to 9. Key colours, boxes and bitmaps.
-        std::vector<_PieceInfo> infos = cutPieces(viewOf(*picture), viewOf(*mask), side);
+        std::vector<_PieceInfo> infos = cutPieces(viewOf(picture->image()), viewOf(mask->image()), side);
         maxPieceWidth = widestPiece(infos);
 
         // 10. The drop order.
@@ -116,7 +126,7 @@ void GameLayer::make_piece() {
             addChild(piece.get(), kPieceZ);
             pieces[static_cast<size_t>(k)] = piece;
         }
-        // 12. The records, bitmaps and both images go out of scope here.
+        // 12. The records and bitmaps go out of scope here; the images stay cached.
     }
 
     // 13. The whole picture waits hidden above everything.

@@ -45,6 +45,50 @@ inline uint32_t rgbOf4(const uint8_t* px) {
     return v & 0x00FFFFFFu;  // little-endian: red in the lowest byte
 }
 
+// Four four-byte pixels at a time (the compiler maps this onto the machine's 128-bit vector unit,
+// or onto plain words where there is none); loads and stores go through memcpy, so any alignment
+// is fine.
+using Lanes = uint32_t __attribute__((vector_size(16)));
+constexpr int kLanes = 4;
+
+inline Lanes loadLanes(const uint8_t* px) {
+    Lanes v;
+    std::memcpy(&v, px, sizeof v);
+    return v;
+}
+
+// Lanes whose red, green and blue equal the key: all ones, the others zero.
+inline Lanes keyLanes(const uint8_t* px, uint32_t key) {
+    const Lanes rgb = loadLanes(px) & 0x00FFFFFFu;
+    return reinterpret_cast<Lanes>(rgb == key);
+}
+
+inline bool anyLane(Lanes v) {
+    uint32_t any = 0;
+    for (int i = 0; i < kLanes; ++i) any |= v[i];
+    return any != 0;
+}
+
+// The first x in [x0, x1] whose pixel has the key colour, or x1 + 1.
+int firstKey4(const uint8_t* row, int x0, int x1, uint32_t key) {
+    int x = x0;
+    for (; x + kLanes - 1 <= x1; x += kLanes)
+        if (anyLane(keyLanes(row + static_cast<size_t>(x) * 4, key))) break;
+    for (; x <= x1; ++x)
+        if (rgbOf4(row + static_cast<size_t>(x) * 4) == key) return x;
+    return x1 + 1;
+}
+
+// The last x in [x0, x1] whose pixel has the key colour; the caller knows there is one.
+int lastKey4(const uint8_t* row, int x0, int x1, uint32_t key) {
+    int x = x1;
+    for (; x - kLanes + 1 >= x0; x -= kLanes)
+        if (anyLane(keyLanes(row + static_cast<size_t>(x - kLanes + 1) * 4, key))) break;
+    for (; x >= x0; --x)
+        if (rgbOf4(row + static_cast<size_t>(x) * 4) == key) return x;
+    return x0 - 1;
+}
+
 // Grows the piece's box over every pixel of its key colour inside the window. Each row is
 // scanned from both ends only up to its first and last key pixel: the box needs no more.
 template <int Bpp>
@@ -53,11 +97,16 @@ void findBox(_PieceInfo& p, const PixelView& mask, int bpp, int x0, int y0, int 
     auto rgb = [](const uint8_t* px) { return Bpp == 4 ? rgbOf4(px) : rgbOf(px); };
     for (int y = y0; y <= y1; ++y) {
         const uint8_t* row = mask.data + static_cast<size_t>(mask.width) * y * bpp;
-        int first = x0;
-        while (first <= x1 && rgb(row + static_cast<size_t>(first) * bpp) != key) ++first;
-        if (first > x1) continue;
-        int last = x1;
-        while (rgb(row + static_cast<size_t>(last) * bpp) != key) --last;
+        int first = x0, last = x1;
+        if constexpr (Bpp == 4) {
+            first = firstKey4(row, x0, x1, key);
+            if (first > x1) continue;
+            last = lastKey4(row, first, x1, key);
+        } else {
+            while (first <= x1 && rgb(row + static_cast<size_t>(first) * bpp) != key) ++first;
+            if (first > x1) continue;
+            while (rgb(row + static_cast<size_t>(last) * bpp) != key) --last;
+        }
         p.minX = static_cast<int16_t>(std::min<int>(p.minX, first));
         p.maxX = static_cast<int16_t>(std::max<int>(p.maxX, last));
         p.minY = static_cast<int16_t>(std::min<int>(p.minY, y));
@@ -78,7 +127,16 @@ void fillBitmap(_PieceInfo& p, const PixelView& picture, const PixelView& mask, 
         const size_t row = (static_cast<size_t>(p.minX) + static_cast<size_t>(mask.width) * y) * bpp;
         const uint8_t* m = mask.data + row;
         const uint8_t* c = picture.data + row;
-        for (int x = 0; x < w; ++x, m += bpp, c += bpp, out += 4) {
+        int x = 0;
+        if constexpr (Bpp == 4) {
+            for (; x + kLanes <= w; x += kLanes, m += 4 * kLanes, c += 4 * kLanes, out += 4 * kLanes) {
+                const Lanes inside = keyLanes(m, key);
+                const Lanes opaque = loadLanes(c) | 0xFF000000u;
+                const Lanes v = (opaque & inside) | ((Lanes{} + 0x00FFFFFFu) & ~inside);
+                std::memcpy(out, &v, sizeof v);
+            }
+        }
+        for (; x < w; ++x, m += bpp, c += bpp, out += 4) {
             const bool inside = (Bpp == 4 ? rgbOf4(m) : rgbOf(m)) == key;
             const uint32_t colour = Bpp == 4 ? rgbOf4(c) : rgbOf(c);
             const uint32_t value = inside ? (colour | 0xFF000000u) : 0x00FFFFFFu;

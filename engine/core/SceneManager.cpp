@@ -6,6 +6,8 @@
 #include "engine/nodes/Scene.h"
 #include "engine/render/Renderer.h"
 
+#include <chrono>
+
 namespace engine {
 
 SceneManager& SceneManager::instance() {
@@ -32,7 +34,9 @@ void SceneManager::replaceScene(Scene* scene) {
     m_next = scene;
 }
 
-void SceneManager::end() { m_endPending = true; }
+void SceneManager::end() {
+    m_endPending = true;
+}
 
 void SceneManager::swapInPendingScene() {
     if (!m_next) return;
@@ -47,7 +51,9 @@ void SceneManager::swapInPendingScene() {
     // `old` is released here; the scene and its nodes die unless something still holds them.
 }
 
-void SceneManager::setDesignResolution(Size size, ResolutionPolicy) { m_design = size; }
+void SceneManager::setDesignResolution(Size size, ResolutionPolicy) {
+    m_design = size;
+}
 
 Vec2 SceneManager::pixelToDesign(Vec2 pixel) const {
     const float sx = m_frame.width > 0 ? m_design.width / m_frame.width : 1.0f;
@@ -58,6 +64,8 @@ Vec2 SceneManager::pixelToDesign(Vec2 pixel) const {
 void SceneManager::stepFrame(float dt) {
     if (m_ended) return;
     if (!m_animating) return;
+    // Real time, not the engine clock: headless runs advance that clock by exactly dt a frame.
+    const auto started = std::chrono::steady_clock::now();
     // A quarter of a 60 fps frame at most for what other threads handed over.
     drainEngineThreadQueueFor(std::chrono::microseconds(4000));
     swapInPendingScene();
@@ -65,6 +73,7 @@ void SceneManager::stepFrame(float dt) {
     drawScene();
     ++m_frames;
     drainAutoreleasePool();
+    recordFrame(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     if (m_endPending) {
         m_endPending = false;
         m_ended = true;
@@ -77,6 +86,23 @@ void SceneManager::stepFrame(float dt) {
         drainAutoreleasePool();
         if (m_endHook) m_endHook();
     }
+}
+
+void SceneManager::recordFrame(double ms) {
+    ms += m_workBeforeFrameMs;
+    m_workBeforeFrameMs = 0;
+    ++m_stats.frames;
+    if (m_stats.frames > 1 && ms <= m_stats.longestMs) return;
+    m_stats.longestMs = ms;
+    // The scene that ran this frame; one replacing it waits in m_next for the next frame.
+    const Scene* scene = m_running.get();
+    m_stats.scene = scene && !scene->children().empty() ? scene->children().front()->typeName() : "";
+}
+
+FrameStats SceneManager::takeFrameStats() {
+    FrameStats taken = std::move(m_stats);
+    m_stats = FrameStats{};
+    return taken;
 }
 
 void SceneManager::drawScene() {
@@ -96,6 +122,8 @@ void SceneManager::reset() {
     m_ended = m_endPending = false;
     m_animating = true;
     m_frames = 0;
+    m_stats = FrameStats{};
+    m_workBeforeFrameMs = 0;
     drainAutoreleasePool();
 }
 

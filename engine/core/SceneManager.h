@@ -7,7 +7,9 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 
+#include <cstdint>
 #include <functional>
+#include <string>
 
 namespace engine {
 
@@ -16,6 +18,13 @@ class Renderer;
 class Scene;
 
 enum class ResolutionPolicy { ExactFit };
+
+// What the frame loop measured of its own work since the stats were last taken.
+struct FrameStats {
+    uint64_t frames = 0;   // frames stepped while animating
+    double longestMs = 0;  // wall-clock milliseconds of the longest one's engine-thread work
+    std::string scene;     // layer class of the scene that frame ran in ("" for none)
+};
 
 class SceneManager {
 public:
@@ -65,11 +74,18 @@ public:
     void drawScene();
     // Frames stepped while animating.
     uint64_t frameCount() const { return m_frames; }
+    // The frames stepped since the last call and the longest of them, then starts counting anew.
+    // Each frame is timed from its hand-overs to its pool drain, drawing included.
+    FrameStats takeFrameStats();
+    // Engine-thread work done between frames (input handed in by a runner that dispatches it
+    // outside the frame step): it is counted into the next frame, where a device's loop does it.
+    void addWorkBeforeFrame(double ms) { m_workBeforeFrameMs += ms; }
     // Drops the scenes and resets state (tests, shutdown).
     void reset();
 
 private:
     void swapInPendingScene();
+    void recordFrame(double ms);
 
     RefPtr<Scene> m_running;
     RefPtr<Scene> m_next;
@@ -84,6 +100,8 @@ private:
     bool m_ended = false;
     bool m_endPending = false;
     uint64_t m_frames = 0;
+    FrameStats m_stats;
+    double m_workBeforeFrameMs = 0;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/SdlRenderer.h"
+#include "engine/render/FrameReuseRenderer.h"
 #include "engine/render/SoftwareRenderer.h"
 
 #include <SDL.h>
@@ -10,7 +11,9 @@ namespace engine {
 
 HeadlessSurface::HeadlessSurface(Size design, HeadlessBackend backend) {
     if (backend == HeadlessBackend::Software) {
-        m_renderer = std::make_unique<SoftwareRenderer>(design);
+        auto software = std::make_unique<SoftwareRenderer>(design);
+        m_reuse = std::make_unique<FrameReuseRenderer>(*software);
+        m_renderer = std::move(software);
         return;
     }
     m_surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(design.width), static_cast<int>(design.height), 32,
@@ -28,6 +31,7 @@ HeadlessSurface::HeadlessSurface(Size design, HeadlessBackend backend) {
 }
 
 HeadlessSurface::~HeadlessSurface() {
+    m_reuse.reset();
     m_renderer.reset();
     if (m_sdl) SDL_DestroyRenderer(m_sdl);
     if (m_surface) SDL_FreeSurface(m_surface);

@@ -23,13 +23,15 @@ public:
 
     // False when the surface could not be made (the reason is logged).
     bool ok() const { return m_renderer != nullptr; }
-    // The renderer that draws the frame; null when not ok().
-    Renderer* renderer() const { return m_renderer.get(); }
+    // The renderer that draws the frame; null when not ok(). The engine's software renderer is
+    // reached through a FrameReuseRenderer, which leaves out the repainting of unchanged layers.
+    Renderer* renderer() const { return m_reuse ? m_reuse.get() : m_renderer.get(); }
 
 private:
     SDL_Surface* m_surface = nullptr;
     SDL_Renderer* m_sdl = nullptr;
     std::unique_ptr<Renderer> m_renderer;
+    std::unique_ptr<Renderer> m_reuse;
 };
 
 }  // namespace engine

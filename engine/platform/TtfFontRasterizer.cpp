@@ -8,10 +8,17 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -93,6 +100,37 @@ long cjkFaceFor(std::u32string_view text, const std::string& language) {
     return kCjkSimplifiedChinese;
 }
 
+// A font file mapped into memory once; every size opened from it reads these bytes instead of
+// going back to the disk while glyphs are drawn.
+class FontFile {
+public:
+    explicit FontFile(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* mapped = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (mapped != MAP_FAILED) {
+                m_data = mapped;
+                m_size = static_cast<size_t>(st.st_size);
+            }
+        }
+        ::close(fd);
+    }
+    ~FontFile() {
+        if (m_data) ::munmap(m_data, m_size);
+    }
+    FontFile(const FontFile&) = delete;
+    FontFile& operator=(const FontFile&) = delete;
+    bool ok() const { return m_data != nullptr; }
+    // A fresh read-only stream over the bytes; the font that takes it closes it.
+    SDL_RWops* stream() const { return SDL_RWFromConstMem(m_data, static_cast<int>(m_size)); }
+
+private:
+    void* m_data = nullptr;
+    size_t m_size = 0;
+};
+
 struct Run {
     TTF_Font* font = nullptr;
     std::string utf8;
@@ -101,21 +139,48 @@ struct Run {
 
 }  // namespace
 
+// The fallback faces of one render, opened the first time a character needs them: text that
+// the primary font covers never opens the large CJK collection.
+class Fallbacks {
+public:
+    explicit Fallbacks(std::function<std::vector<TTF_Font*>()> open) : m_open(std::move(open)) {}
+    const std::vector<TTF_Font*>& fonts() const {
+        if (!m_opened) {
+            m_fonts = m_open();
+            m_opened = true;
+        }
+        return m_fonts;
+    }
+
+private:
+    std::function<std::vector<TTF_Font*>()> m_open;
+    mutable std::vector<TTF_Font*> m_fonts;
+    mutable bool m_opened = false;
+};
+
 struct TtfFontRasterizer::State {
     bool ready = false;
+    // Mapped font files by path; a null entry remembers a file that cannot be mapped.
+    std::map<std::string, std::unique_ptr<FontFile>> files;
     // (path, face, pixel size) -> font; a null entry remembers a file that did not open.
     std::map<std::tuple<std::string, long, int>, std::unique_ptr<TTF_Font, FontDeleter>> fonts;
 
     TTF_Font* font(const Face& face, int size);
     TTF_Font* primaryFont(const std::string& name, int size, bool* bold);
     std::vector<TTF_Font*> fallbacks(bool bold, long cjkFace, int size);
-    std::vector<Run> runs(std::u32string_view line, TTF_Font* primary, const std::vector<TTF_Font*>& fallbacks) const;
+    std::vector<Run> runs(std::u32string_view line, TTF_Font* primary, const Fallbacks& fallbacks) const;
 };
 
 TTF_Font* TtfFontRasterizer::State::font(const Face& face, int size) {
     const auto key = std::make_tuple(face.path, face.index, size);
     if (auto it = fonts.find(key); it != fonts.end()) return it->second.get();
-    std::unique_ptr<TTF_Font, FontDeleter> opened(TTF_OpenFontIndex(face.path.c_str(), size, face.index));
+    std::unique_ptr<FontFile>& file = files[face.path];
+    if (!file) file = std::make_unique<FontFile>(face.path);
+    std::unique_ptr<TTF_Font, FontDeleter> opened;
+    if (file->ok())
+        opened.reset(TTF_OpenFontIndexRW(file->stream(), 1, size, face.index));
+    else
+        opened.reset(TTF_OpenFontIndex(face.path.c_str(), size, face.index));
     if (!opened) {
         logOnce("font: cannot open '" + face.path + "': " + TTF_GetError());
     } else if (face.script) {
@@ -168,7 +233,7 @@ std::vector<TTF_Font*> TtfFontRasterizer::State::fallbacks(bool bold, long cjkFa
 }
 
 std::vector<Run> TtfFontRasterizer::State::runs(std::u32string_view line, TTF_Font* primary,
-                                                const std::vector<TTF_Font*>& fallbacks) const {
+                                                const Fallbacks& fallbacks) const {
     std::vector<Run> out;
     std::u32string text;
     TTF_Font* current = nullptr;
@@ -188,10 +253,11 @@ std::vector<Run> TtfFontRasterizer::State::runs(std::u32string_view line, TTF_Fo
         else if (TTF_GlyphIsProvided32(primary, c))
             chosen = primary;
         else {
-            auto it = std::find_if(fallbacks.begin(), fallbacks.end(),
-                                   [c](TTF_Font* f) { return TTF_GlyphIsProvided32(f, c) != 0; });
+            const std::vector<TTF_Font*>& faces = fallbacks.fonts();
+            auto it =
+                std::find_if(faces.begin(), faces.end(), [c](TTF_Font* f) { return TTF_GlyphIsProvided32(f, c) != 0; });
             // A character no installed font has is left to the primary font's missing-glyph box.
-            chosen = it != fallbacks.end() ? *it : primary;
+            chosen = it != faces.end() ? *it : primary;
         }
         if (chosen != current) {
             flush();
@@ -211,7 +277,9 @@ TtfFontRasterizer::TtfFontRasterizer() : m_state(std::make_unique<State>()) {
 }
 
 TtfFontRasterizer::~TtfFontRasterizer() {
+    // Fonts read the mapped files until they close, so they go first.
     m_state->fonts.clear();
+    m_state->files.clear();
     if (m_state->ready) TTF_Quit();
 }
 
@@ -235,11 +303,22 @@ std::string TtfFontRasterizer::systemFontPath(const std::string& name, bool* kno
     return kLiberationDir + "Liberation" + family + "-" + face + ".ttf";
 }
 
-Image TtfFontRasterizer::render(const std::string& utf8, const TextStyle& style) {
-    if (utf8.empty() || !m_state->ready) return {};
+// Lines broken, split into runs of one font each, and measured: all that drawing needs but the
+// pixels.
+struct TtfFontRasterizer::Layout {
+    struct Line {
+        std::vector<Run> runs;
+        int width = 0, ascent = 0, height = 0;
+    };
+    std::vector<Line> lines;
+    int width = 0, height = 0;
+};
+
+bool TtfFontRasterizer::layout(const std::string& utf8, const TextStyle& style, Layout& out) {
+    if (utf8.empty() || !m_state->ready) return false;
     if (!std::isfinite(style.size) || style.size < 1 || style.size > kMaxPixelSize) {
         logOnce("font: size " + std::to_string(style.size) + " cannot be drawn");
-        return {};
+        return false;
     }
     float maxWidth = style.maxWidth;
     if (!std::isfinite(maxWidth) || maxWidth < 0) {
@@ -257,8 +336,9 @@ Image TtfFontRasterizer::render(const std::string& utf8, const TextStyle& style)
 
     bool bold = false;
     TTF_Font* primary = m_state->primaryFont(style.font, size, &bold);
-    if (!primary) return {};
-    const std::vector<TTF_Font*> fallbacks = m_state->fallbacks(bold, cjkFaceFor(text, textLanguage()), size);
+    if (!primary) return false;
+    const Fallbacks fallbacks(
+        [this, bold, &text, size] { return m_state->fallbacks(bold, cjkFaceFor(text, textLanguage()), size); });
 
     auto measure = [&](std::u32string_view piece) {
         int width = 0;
@@ -267,11 +347,8 @@ Image TtfFontRasterizer::render(const std::string& utf8, const TextStyle& style)
     };
     const std::vector<std::u32string> lines = wrapText(text, maxWidth, measure);
 
-    struct Line {
-        std::vector<Run> runs;
-        int width = 0, ascent = 0, height = 0;
-    };
-    std::vector<Line> laid;
+    using Line = Layout::Line;
+    std::vector<Line>& laid = out.lines;
     int imageWidth = maxWidth > 0 ? static_cast<int>(std::ceil(maxWidth)) : 0;
     int imageHeight = 0;
     for (const std::u32string& text32 : lines) {
@@ -292,12 +369,28 @@ Image TtfFontRasterizer::render(const std::string& utf8, const TextStyle& style)
         imageHeight += line.height;
         laid.push_back(std::move(line));
     }
-    if (imageWidth <= 0 || imageHeight <= 0) return {};
+    if (imageWidth <= 0 || imageHeight <= 0) return false;
     if (imageWidth > kMaxImageSide || imageHeight > kMaxImageSide) {
         logOnce("font: label text '" + encodeUtf8(text.substr(0, 40)) + "' would be " + std::to_string(imageWidth) +
                 "x" + std::to_string(imageHeight) + " pixels; not drawn");
-        return {};
+        return false;
     }
+    out.width = imageWidth;
+    out.height = imageHeight;
+    return true;
+}
+
+Size TtfFontRasterizer::measure(const std::string& utf8, const TextStyle& style) {
+    Layout laid;
+    if (!layout(utf8, style, laid)) return {};
+    return {static_cast<float>(laid.width), static_cast<float>(laid.height)};
+}
+
+Image TtfFontRasterizer::render(const std::string& utf8, const TextStyle& style) {
+    Layout layoutOut;
+    if (!layout(utf8, style, layoutOut)) return {};
+    const int imageWidth = layoutOut.width, imageHeight = layoutOut.height;
+    const std::vector<Layout::Line>& laid = layoutOut.lines;
 
     Image image;
     image.width = imageWidth;
@@ -306,7 +399,7 @@ Image TtfFontRasterizer::render(const std::string& utf8, const TextStyle& style)
     for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 0;
 
     int top = 0;
-    for (const Line& line : laid) {
+    for (const Layout::Line& line : laid) {
         int x = 0;
         if (style.align == TextStyle::Align::Center)
             x = (imageWidth - line.width) / 2;

@@ -22,6 +22,8 @@ public:
 
     // Renders the text as white coverage; see FontRasterizer::render.
     Image render(const std::string& utf8, const TextStyle& style) override;
+    // The size render would give, from the layout alone.
+    Size measure(const std::string& utf8, const TextStyle& style) override;
 
     // The installed font file a system font name stands for: Arial, Helvetica and sans-serif give
     // Liberation Sans, Times and serif Liberation Serif, Courier and monospace Liberation Mono,
@@ -31,6 +33,8 @@ public:
 
 private:
     struct State;
+    struct Layout;
+    bool layout(const std::string& utf8, const TextStyle& style, Layout& out);
     std::unique_ptr<State> m_state;
 };
 

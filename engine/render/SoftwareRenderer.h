@@ -36,6 +36,12 @@ public:
     // Draw calls issued since beginFrame.
     int drawCallCount() const override { return m_drawCalls; }
 
+    // The frame's pixels as they are now, and putting such a copy back (a frame of this size).
+    void saveFrame(std::vector<uint32_t>& out) const { out = m_pixels; }
+    void restoreFrame(const std::vector<uint32_t>& frame) {
+        if (frame.size() == m_pixels.size()) m_pixels = frame;
+    }
+
 private:
     struct ScreenPoint {
         int64_t x = 0, y = 0;  // 1/256 pixel, y down from the top row

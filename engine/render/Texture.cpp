@@ -1,9 +1,17 @@
 #include "engine/render/Texture.h"
 
+#include <atomic>
+
 #include <cstring>
 #include <new>
 
 namespace engine {
+
+namespace {
+std::atomic<uint64_t> g_nextTextureId{1};
+}  // namespace
+
+Texture::Texture() : m_id(g_nextTextureId++) {}
 
 Texture* Texture::create(Image image) {
     if (image.empty()) return nullptr;

@@ -25,6 +25,9 @@ public:
     const Image& image() const { return m_image; }
     // Bumped whenever the pixels change, so the backend knows to upload again.
     uint32_t revision() const { return m_revision; }
+    // A number no other texture of the process has had, unlike its address, which a later
+    // texture may reuse (with the revision it names these pixels).
+    uint64_t id() const { return m_id; }
     // Replaces the pixels (same or new size).
     void setImage(Image image);
     // The image file the pixels were loaded from, as it was asked for; empty for pixels made in
@@ -44,9 +47,10 @@ public:
     ~Texture() override;
 
 private:
-    Texture() = default;
+    Texture();
     Image m_image;
     std::string m_sourceFile;
+    uint64_t m_id;
     uint32_t m_revision = 0;
     mutable void* m_backendHandle = nullptr;
     mutable void (*m_backendRelease)(void*) = nullptr;

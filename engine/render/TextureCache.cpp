@@ -5,6 +5,7 @@
 #include "engine/render/ImageDecoder.h"
 #include "engine/storage/Files.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -21,7 +22,9 @@ std::string normalisedPath(const std::string& path) {
     return absolute.lexically_normal().string();
 }
 
-std::string missingLine(const std::string& name) { return "image file not found: '" + name + "'"; }
+std::string missingLine(const std::string& name) {
+    return "image file not found: '" + name + "'";
+}
 
 // Reads a resolved file and decodes it; the failure line names the file as it was asked for.
 std::optional<Image> loadKey(const std::string& key, const std::string& name, std::string& failure) {
@@ -46,7 +49,9 @@ TextureCache::TextureCache() {
     Files::instance();
 }
 
-TextureCache::~TextureCache() { shutdown(); }
+TextureCache::~TextureCache() {
+    shutdown();
+}
 
 std::string TextureCache::keyFor(const std::string& name) {
     std::string path = Files::instance().fullPathForFilename(name);
@@ -65,7 +70,9 @@ std::vector<std::string> TextureCache::lookupKeys(const std::string& name) {
     return keys;
 }
 
-void TextureCache::reportMissing(const std::string& name) { logOnce(missingLine(name)); }
+void TextureCache::reportMissing(const std::string& name) {
+    logOnce(missingLine(name));
+}
 
 Texture* TextureCache::store(const std::string& key, Image image, const std::string& name) {
     Texture* texture = Texture::create(std::move(image));
@@ -84,15 +91,33 @@ Texture* TextureCache::addImage(const std::string& name) {
     }
     if (auto it = m_textures.find(key); it != m_textures.end()) return it->second.get();
     if (m_brokenKeys.count(key)) return nullptr;
+    // A file still waiting in the worker's queue (a prefetch not finished yet) is taken out of
+    // it and decoded here, once; its callbacks get this texture on the next drain.
+    const bool takenFromQueue = takeQueuedJob(key);
     std::string failure;
     std::optional<Image> image = loadKey(key, name, failure);
     ++m_decodeCount;
+    Texture* texture = nullptr;
     if (!image) {
         logLine(failure);
         m_brokenKeys.insert(key);
-        return nullptr;
+    } else {
+        texture = store(key, std::move(*image), name);
     }
-    return store(key, std::move(*image), name);
+    if (takenFromQueue) {
+        auto none = std::make_shared<std::optional<Image>>();
+        // Any failure was reported above.
+        runOnEngineThread([this, key, name, none] { finishAsync(key, name, none, std::string()); });
+    }
+    return texture;
+}
+
+bool TextureCache::takeQueuedJob(const std::string& key) {
+    std::lock_guard<std::mutex> lock(m_jobLock);
+    const auto job = std::find_if(m_jobs.begin(), m_jobs.end(), [&key](const Job& j) { return j.key == key; });
+    if (job == m_jobs.end()) return false;
+    m_jobs.erase(job);
+    return true;
 }
 
 void TextureCache::addImageAsync(const std::string& name, std::function<void(Texture*)> callback) {
@@ -125,6 +150,24 @@ void TextureCache::addImageAsync(const std::string& name, std::function<void(Tex
     }
     startWorkers();
     m_jobReady.notify_one();
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& names, std::function<void()> done) {
+    auto batch = std::make_shared<Prefetch>();
+    batch->done = std::move(done);
+    // Counted as one more until every request is made, so that nothing finishes it early.
+    batch->remaining = names.size() + 1;
+    m_prefetch = batch;
+    auto arrived = [batch](Texture* texture) {
+        if (texture) batch->held.emplace_back(texture);
+        if (--batch->remaining == 0 && batch->done) batch->done();
+    };
+    for (const std::string& name : names) addImageAsync(name, arrived);
+    runOnEngineThread([arrived] { arrived(nullptr); });
+}
+
+size_t TextureCache::prefetchPending() const {
+    return m_prefetch && m_prefetch->remaining > 0 ? m_prefetch->remaining - 1 : 0;
 }
 
 void TextureCache::startWorkers() {
@@ -164,7 +207,7 @@ void TextureCache::finishAsync(const std::string& key, const std::string& name,
     } else if (*image) {
         texture = store(key, std::move(**image), name);
     } else {
-        logLine(failure);
+        if (!failure.empty()) logLine(failure);
         m_brokenKeys.insert(key);
     }
     // Held locally so that a callback removing the texture from the cache does not free it under
@@ -205,6 +248,7 @@ void TextureCache::removeUnusedTextures() {
 void TextureCache::removeAll() {
     m_textures.clear();
     m_brokenKeys.clear();
+    if (m_prefetch) m_prefetch->held.clear();
 }
 
 void TextureCache::shutdown() {

@@ -39,6 +39,14 @@ public:
     // an already cached texture calls back on the next drain, never inside this call.
     void addImageAsync(const std::string& name, std::function<void(Texture*)> callback);
 
+    // Decodes on the worker every file that is not cached yet, so that a scene made later finds
+    // them all ready; `done` runs on the engine thread once each has arrived or failed (on the
+    // next drain when all are cached already). The textures are held until the next prefetch, so
+    // a scene change that drops unused textures keeps them.
+    void prefetch(const std::vector<std::string>& names, std::function<void()> done = {});
+    // Files of the last prefetch that have not arrived yet.
+    size_t prefetchPending() const;
+
     // The cached texture for the file, or nullptr; never loads.
     Texture* textureForKey(const std::string& name) const;
     // The absolute file path under which the texture is cached (async callbacks tell their files
@@ -80,6 +88,8 @@ private:
     static std::string keyFor(const std::string& name);
     // Every key the name may have been cached under, also for a file deleted since.
     static std::vector<std::string> lookupKeys(const std::string& name);
+    // Removes the file's decode from the worker's queue if it has not started; true when it did.
+    bool takeQueuedJob(const std::string& key);
     void startWorkers();
     void workerLoop();
     void finishAsync(const std::string& key, const std::string& name, std::shared_ptr<std::optional<Image>> image,
@@ -89,8 +99,14 @@ private:
 
     // Engine thread only.
     std::map<std::string, RefPtr<Texture>> m_textures;
-    std::set<std::string> m_brokenKeys;  // files that exist but did not decode
+    std::set<std::string> m_brokenKeys;                                           // files that exist but did not decode
     std::map<std::string, std::vector<std::function<void(Texture*)>>> m_pending;  // key -> callbacks
+    struct Prefetch {
+        size_t remaining = 0;
+        std::function<void()> done;
+        std::vector<RefPtr<Texture>> held;
+    };
+    std::shared_ptr<Prefetch> m_prefetch;  // the last prefetch; earlier ones still finish
 
     // Shared with the worker.
     std::mutex m_jobLock;

@@ -9,6 +9,12 @@ std::string g_textLanguage;
 
 FontRasterizer::~FontRasterizer() = default;
 
+Size FontRasterizer::measure(const std::string& utf8, const TextStyle& style) {
+    const Image image = render(utf8, style);
+    if (image.empty()) return {};
+    return {static_cast<float>(image.width), static_cast<float>(image.height)};
+}
+
 void setFontRasterizer(FontRasterizer* rasterizer) {
     g_rasterizer = rasterizer;
 }

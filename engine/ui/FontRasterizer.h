@@ -5,6 +5,7 @@
 #include <cstddef>  // before Image.h, which uses size_t without including it
 #include <string>
 
+#include "engine/core/Geometry.h"
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -27,6 +28,9 @@ public:
     // are longer than a line, and between any two CJK characters), each line aligned in the
     // image. Empty text, or a style that cannot be used (logged once), gives a 0x0 image.
     virtual Image render(const std::string& utf8, const TextStyle& style) = 0;
+    // The size of the image render would give, without drawing it where the rasterizer can lay
+    // text out alone (this default renders and measures).
+    virtual Size measure(const std::string& utf8, const TextStyle& style);
 };
 
 // Installs the rasterizer labels use; the caller keeps it alive (nullptr uninstalls it).

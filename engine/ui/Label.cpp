@@ -1,6 +1,7 @@
 #include "engine/ui/Label.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/DrawClip.h"
 #include "engine/ui/FontRasterizer.h"
 
 #include <algorithm>
@@ -17,21 +18,27 @@ Label* makeLabel(const std::string& text, const std::string& font, float size, S
     label->setFont(font, size);
     label->setDimensions(dimensions);
     label->setAlignment(hAlign, vAlign);
-    // A new label knows its size at once, so callers can lay out around it before it is drawn.
-    label->updateContent();
+    // A new label knows its size at once, so callers can lay out around it before it is drawn;
+    // its pixels are made when it is first drawn (a label in a hidden popup costs no drawing).
+    label->measureContent();
     return label;
 }
 
 TextStyle::Align toStyleAlign(TextAlign a) {
     switch (a) {
-        case TextAlign::Center: return TextStyle::Align::Center;
-        case TextAlign::Right: return TextStyle::Align::Right;
-        case TextAlign::Left: break;
+        case TextAlign::Center:
+            return TextStyle::Align::Center;
+        case TextAlign::Right:
+            return TextStyle::Align::Right;
+        case TextAlign::Left:
+            break;
     }
     return TextStyle::Align::Left;
 }
 
-uint8_t multiply(uint8_t a, uint8_t b) { return static_cast<uint8_t>(static_cast<unsigned>(a) * b / 255); }
+uint8_t multiply(uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>(static_cast<unsigned>(a) * b / 255);
+}
 }  // namespace
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float size, Size dimensions,
@@ -54,6 +61,7 @@ void Label::setString(const std::string& text) {
     if (text == m_text) return;
     m_text = text;
     m_dirty = true;
+    m_sizeCurrent = false;
 }
 
 void Label::setFont(const std::string& font, float size) {
@@ -66,6 +74,7 @@ void Label::setFont(const std::string& font, float size) {
     m_font = font;
     m_fontSize = size;
     m_dirty = true;
+    m_sizeCurrent = false;
 }
 
 void Label::setDimensions(Size dimensions) {
@@ -77,18 +86,28 @@ void Label::setDimensions(Size dimensions) {
     }
     if (dimensions == m_dimensions) return;
     // Only a new wrap width changes the pixels; a new height only moves them in the box.
-    if (dimensions.width != m_dimensions.width) m_dirty = true;
+    if (dimensions.width != m_dimensions.width) {
+        m_dirty = true;
+        m_sizeCurrent = false;
+    }
     m_dimensions = dimensions;
     updateSize();
 }
 
-void Label::setWidth(float width) { setDimensions({width, m_dimensions.height}); }
+void Label::setWidth(float width) {
+    setDimensions({width, m_dimensions.height});
+}
 
-void Label::setAlignment(TextAlign hAlign) { setAlignment(hAlign, m_vAlign); }
+void Label::setAlignment(TextAlign hAlign) {
+    setAlignment(hAlign, m_vAlign);
+}
 
 void Label::setAlignment(TextAlign hAlign, VAlign vAlign) {
     // Lines are aligned inside the rendered image, so a new horizontal alignment renders again.
-    if (hAlign != m_hAlign) m_dirty = true;
+    if (hAlign != m_hAlign) {
+        m_dirty = true;
+        m_sizeCurrent = false;
+    }
     m_hAlign = hAlign;
     m_vAlign = vAlign;
 }
@@ -106,12 +125,7 @@ void Label::updateContent() {
         return;
     }
     m_dirty = false;
-    TextStyle style;
-    style.font = m_font;
-    style.size = m_fontSize;
-    style.maxWidth = m_dimensions.width;
-    style.align = toStyleAlign(m_hAlign);
-    Image image = rasterizer->render(m_text, style);
+    Image image = rasterizer->render(m_text, style());
     if (image.empty()) {
         m_texture.reset();
         m_textSize = Size();
@@ -127,6 +141,24 @@ void Label::updateContent() {
     updateSize();
 }
 
+TextStyle Label::style() const {
+    TextStyle style;
+    style.font = m_font;
+    style.size = m_fontSize;
+    style.maxWidth = m_dimensions.width;
+    style.align = toStyleAlign(m_hAlign);
+    return style;
+}
+
+void Label::measureContent() {
+    if (!m_dirty || m_sizeCurrent) return;
+    FontRasterizer* rasterizer = fontRasterizer();
+    if (!rasterizer) return;
+    m_textSize = rasterizer->measure(m_text, style());
+    m_sizeCurrent = true;
+    updateSize();
+}
+
 void Label::updateSize() {
     setContentSize({m_dimensions.width > 0 ? m_dimensions.width : m_textSize.width,
                     m_dimensions.height > 0 ? m_dimensions.height : m_textSize.height});
@@ -134,7 +166,14 @@ void Label::updateSize() {
 
 void Label::visit(Renderer& renderer, const Affine& parentToWorld, uint8_t parentOpacity, Color3B parentColor) {
     // Before the transform is built: the anchor depends on the size the text gives the label.
-    if (isVisible()) updateContent();
+    // A label wholly outside the clip being drawn (a paragraph scrolled out of its view) shows
+    // nothing, so its pixels wait until it comes into view; its size is kept current.
+    if (isVisible()) {
+        measureContent();
+        const Size size = contentSize();
+        const Rect world = transformRect(Rect(0, 0, size.width, size.height), parentToWorld * nodeToParentTransform());
+        if (!outsideDrawClip(world)) updateContent();
+    }
     Node::visit(renderer, parentToWorld, parentOpacity, parentColor);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/nodes/Node.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/FontRasterizer.h"
 
 #include <string>
 
@@ -56,7 +57,11 @@ public:
 
     // Renders the text now if it or its style changed, so that contentSize() is current.
     void updateContent();
-    // The rendered text image's size in points (0 x 0 before rendering or without a rasterizer).
+    // Sets the size the text will have without rendering it (the pixels follow at the next draw
+    // or updateContent()).
+    void measureContent();
+    // The text image's size in points, measured at creation and rendered at the first draw (0 x 0
+    // without a rasterizer).
     Size textSize() const { return m_textSize; }
 
     void visit(Renderer& renderer, const Affine& parentToWorld, uint8_t parentOpacity, Color3B parentColor) override;
@@ -65,6 +70,7 @@ public:
     std::string displayText() const override { return m_text; }
 
 private:
+    TextStyle style() const;
     // Sets the label's size from the dimensions and the rendered text.
     void updateSize();
 
@@ -78,6 +84,7 @@ private:
     RefPtr<Texture> m_texture;
     Size m_textSize;
     bool m_dirty = true;
+    bool m_sizeCurrent = false;  // m_textSize is that of the text and style as they are now
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/widgets/Layout.h"
 
+#include "engine/render/DrawClip.h"
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
@@ -9,13 +10,6 @@ namespace engine {
 
 namespace {
 
-// The clip rectangles of the clipping layouts being drawn, outermost first. Drawing happens on
-// the engine thread only, one tree walk at a time.
-std::vector<Rect>& clipStack() {
-    static std::vector<Rect> stack;
-    return stack;
-}
-
 Rect intersection(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
     const float x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
@@ -24,9 +18,13 @@ Rect intersection(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-Layout* Layout::create() { return createObject<Layout>(); }
+Layout* Layout::create() {
+    return createObject<Layout>();
+}
 
-bool Layout::init() { return Widget::init(); }
+bool Layout::init() {
+    return Widget::init();
+}
 
 void Layout::visit(Renderer& renderer, const Affine& parentToWorld, uint8_t parentOpacity, Color3B parentColor) {
     if (!isVisible()) return;
@@ -36,7 +34,7 @@ void Layout::visit(Renderer& renderer, const Affine& parentToWorld, uint8_t pare
     }
     const Size size = contentSize();
     Rect clip = transformRect(Rect(0, 0, size.width, size.height), parentToWorld * nodeToParentTransform());
-    auto& stack = clipStack();
+    auto& stack = drawClipStack();
     if (!stack.empty()) clip = intersection(clip, stack.back());
     // An empty rectangle would switch clipping off in the renderer; nothing of it shows anyway.
     if (clip.size.width <= 0 || clip.size.height <= 0) return;

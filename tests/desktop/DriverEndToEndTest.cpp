@@ -20,8 +20,8 @@ const std::string kShowcase = "--scene showcase --now 2026-12-23T10:00:00";
 
 TEST(DriverEndToEnd, TapRunsTheMenuCallbackAndTreeShowsIt) {
     TempDir dir("tap");
-    const auto run = runDriver(dir.path(), kShowcase,
-                               {"tree", "tap 360 420", "frames 2", "tree", "shot after_tap", "quit"});
+    const auto run =
+        runDriver(dir.path(), kShowcase, {"tree", "tap 360 420", "frames 2", "tree", "shot after_tap", "quit"});
     ASSERT_EQ(run.status, 0);
     ASSERT_EQ(run.replies.size(), 6u);
 
@@ -53,8 +53,8 @@ TEST(DriverEndToEndTree, NodesCarryTheDocumentedFieldsInPaintOrder) {
     const Json::Value tree = parseJson(run.replies[0]);
     ASSERT_TRUE(tree["nodes"].isArray());
     ASSERT_GT(tree["nodes"].size(), 5u);
-    const char* fields[] = {"id", "parent", "type", "tag", "src", "text", "x", "y", "wx", "wy", "w",
-                            "h", "sx", "sy", "rot", "opacity", "z", "visible", "shown", "enabled"};
+    const char* fields[] = {"id", "parent", "type", "tag", "src", "text",    "x", "y",       "wx",    "wy",
+                            "w",  "h",      "sx",   "sy",  "rot", "opacity", "z", "visible", "shown", "enabled"};
     int expectedId = 0;
     for (const auto& n : tree["nodes"]) {
         for (const char* f : fields) EXPECT_TRUE(n.isMember(f)) << f;
@@ -78,9 +78,15 @@ TEST(DriverEndToEndErrors, EveryCommandGetsOneReplyAndBadOnesSayWhy) {
                                {"# a comment", "", "move 1 2", "up 1 2", "wait x", "bogus", "shot ../escape",
                                 "down 10 10", "move 20 20", "up 20 20", "wait 0.1"});
     ASSERT_EQ(run.status, 0);  // from standard input errors do not end the run
-    const std::vector<std::string> expectPrefix = {"error: move without down", "error: up without down",
-                                                   "error: wait", "error: unknown command", "error: shot",
-                                                   "ok", "ok", "ok", "ok"};
+    const std::vector<std::string> expectPrefix = {"error: move without down",
+                                                   "error: up without down",
+                                                   "error: wait",
+                                                   "error: unknown command",
+                                                   "error: shot",
+                                                   "ok",
+                                                   "ok",
+                                                   "ok",
+                                                   "ok"};
     ASSERT_EQ(run.replies.size(), expectPrefix.size());
     for (size_t i = 0; i < expectPrefix.size(); ++i)
         EXPECT_EQ(run.replies[i].rfind(expectPrefix[i], 0), 0u) << i << ": " << run.replies[i];
@@ -89,9 +95,7 @@ TEST(DriverEndToEndErrors, EveryCommandGetsOneReplyAndBadOnesSayWhy) {
 
 TEST(DriverEndToEndErrors, AScriptFileStopsAtItsFirstErrorWithStatusOne) {
     TempDir dir("file");
-    {
-        std::ofstream(dir.path() / "script.txt") << "frames 1\nup 3 3\nshot never\n";
-    }
+    { std::ofstream(dir.path() / "script.txt") << "frames 1\nup 3 3\nshot never\n"; }
     const std::string cmd = std::string(TILVANOR_BIN) + " --headless --scene showcase --write-dir " +
                             (dir.path() / "data").string() + " --screenshots " + (dir.path() / "shots").string() +
                             " --script " + (dir.path() / "script.txt").string() + " > /dev/null 2>&1";
@@ -99,4 +103,23 @@ TEST(DriverEndToEndErrors, AScriptFileStopsAtItsFirstErrorWithStatusOne) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_FALSE(fs::exists(dir.path() / "shots" / "never.png"));
+}
+
+TEST(DriverEndToEndFrameStats, EachCallCountsTheFramesSinceThePreviousOne) {
+    TempDir dir("frame_stats");
+    // The first call also sees the frame the runner draws before any command.
+    const auto run =
+        runDriver(dir.path(), kShowcase, {"frames-stats", "frames 5", "tap 360 420", "frames-stats", "frames-stats"});
+    ASSERT_EQ(run.status, 0);
+    ASSERT_EQ(run.replies.size(), 5u);
+    const Json::Value start = parseJson(run.replies[0]);
+    EXPECT_EQ(start["frames"].asInt(), 1);
+    const Json::Value played = parseJson(run.replies[3]);
+    EXPECT_EQ(played["frames"].asInt(), 6);  // five, and the one inside the tap
+    EXPECT_GT(played["longest_ms"].asDouble(), 0.0);
+    EXPECT_EQ(played["scene"].asString(), "ShowcaseLayer");
+    const Json::Value none = parseJson(run.replies[4]);
+    EXPECT_EQ(none["frames"].asInt(), 0);
+    EXPECT_EQ(none["longest_ms"].asDouble(), 0.0);
+    EXPECT_EQ(none["scene"].asString(), "");
 }

@@ -1,8 +1,10 @@
 #include "EngineFixture.h"
 
 #include "engine/core/EngineThread.h"
+#include "engine/nodes/Layer.h"
 #include "engine/nodes/Node.h"
 
+#include <chrono>
 #include <thread>
 
 using namespace engine;
@@ -49,10 +51,11 @@ TEST_F(SceneManagerTest, WorkHandedOverFromAnotherThreadRunsOnTheEngineThreadInO
     std::vector<int> order;
     bool allOnEngine = true;
     std::thread host([&] {
-        for (int i = 0; i < 3; ++i) runOnEngineThread([&, i] {
-            order.push_back(i);
-            allOnEngine = allOnEngine && isEngineThread();
-        });
+        for (int i = 0; i < 3; ++i)
+            runOnEngineThread([&, i] {
+                order.push_back(i);
+                allOnEngine = allOnEngine && isEngineThread();
+            });
     });
     host.join();
     EXPECT_TRUE(order.empty());
@@ -79,4 +82,34 @@ TEST_F(SceneManagerTest, WindowPixelsMapToDesignPointsStretchedToFit) {
         EXPECT_NEAR(d.y, c.design.y, 1e-3f);
     }
     sm.setFrameSize({720, 1280});
+}
+
+TEST_F(SceneManagerTest, FrameStatsKeepTheLongestFrameAndItsSceneUntilTaken) {
+    Scene* first = runScene();
+    first->addChild(Layer::create());
+    int frame = 0;
+    // The third frame does slow work and replaces the scene; the replacement runs from the next.
+    first->schedule(
+        [&](float) {
+            if (++frame != 3) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            Scene* second = Scene::create();
+            second->addChild(Node::create());
+            SceneManager::instance().replaceScene(second);
+        },
+        0, "t");
+    frames(6);
+    SceneManager::instance().stopAnimation();
+    frames(3);  // a stopped loop steps no frame
+    SceneManager::instance().startAnimation();
+
+    const FrameStats stats = SceneManager::instance().takeFrameStats();
+    EXPECT_EQ(stats.frames, 6u);
+    EXPECT_GE(stats.longestMs, 30.0);
+    EXPECT_EQ(stats.scene, "Layer");
+    const FrameStats next = SceneManager::instance().takeFrameStats();
+    EXPECT_EQ(next.frames, 0u);
+    EXPECT_EQ(next.longestMs, 0.0);
+    frames(1);
+    EXPECT_EQ(SceneManager::instance().takeFrameStats().scene, "Node");
 }

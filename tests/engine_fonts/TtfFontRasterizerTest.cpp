@@ -253,3 +253,24 @@ TEST_F(TtfFontRasterizerTest, UnusableSizesGiveAnEmptyImageAndOneLogLine) {
 }
 
 }  // namespace
+
+TEST_F(TtfFontRasterizerTest, MeasureGivesTheSizeRenderDrawsWithoutDrawing) {
+    struct Case {
+        const char* text;
+        float maxWidth;
+    };
+    const Case cases[] = {
+        {"Retry", 0},
+        {"A line that is long enough to wrap onto a second and a third line", 200},
+        {"Two\nlines", 0},
+        {"\xEB\x8B\xA4\xEC\x8B\x9C \xED\x95\x98\xEA\xB8\xB0 mixed", 0},  // Korean then Latin
+        {"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const TextStyle style{"Arial", 28, c.maxWidth, Align::Center};
+        const engine::Size measured = fonts.measure(c.text, style);
+        const Image image = fonts.render(c.text, style);
+        EXPECT_EQ(measured, engine::Size(static_cast<float>(image.width), static_cast<float>(image.height)));
+    }
+}

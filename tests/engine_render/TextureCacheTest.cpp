@@ -64,14 +64,13 @@ TEST_F(TextureCacheTest, EveryNameOfOneFileSharesOneDecodedTexture) {
     EXPECT_EQ(texture->pixelsHigh(), 2);
     EXPECT_EQ(texture->image().pixel(2, 1)[0], patternImage(3, 2).pixel(2, 1)[0]);
     const size_t decodes = cache.decodeCount();
-    for (const std::string& name : {std::string("a.png"), std::string("./a.png"), std::string("sub/../a.png"),
-                                    dir.path() + "/a.png"}) {
+    for (const std::string& name :
+         {std::string("a.png"), std::string("./a.png"), std::string("sub/../a.png"), dir.path() + "/a.png"}) {
         EXPECT_EQ(cache.addImage(name), texture) << name;
         EXPECT_EQ(cache.textureForKey(name), texture) << name;
     }
     EXPECT_EQ(cache.decodeCount(), decodes);
-    EXPECT_EQ(cache.keyForTexture(texture),
-              std::filesystem::weakly_canonical(dir.path() + "/a.png").string());
+    EXPECT_EQ(cache.keyForTexture(texture), std::filesystem::weakly_canonical(dir.path() + "/a.png").string());
     EXPECT_EQ(cache.textureForKey("sub/b.webp"), nullptr);  // a query never loads
     EXPECT_TRUE(log.lines().empty());
     // The texture names the file as it was first asked for; pixels made in memory name none.
@@ -220,3 +219,54 @@ TEST_F(TextureCacheTest, RequestAfterShutdownIsServedByANewWorker) {
 }
 
 }  // namespace
+
+TEST_F(TextureCacheTest, PrefetchFinishesOnceEveryFileHasArrivedAndHoldsThemUntilTheNext) {
+    const std::string missing = TempAssetDir::uniqueName("missing", ".png");
+    int done = 0;
+    const size_t decodes = cache.decodeCount();
+    cache.prefetch({"a.png", "sub/b.webp", missing, "bad.png"}, [&done] { ++done; });
+    EXPECT_EQ(done, 0) << "nothing finishes inside the call";
+    EXPECT_GT(cache.prefetchPending(), 0u);
+    ASSERT_TRUE(pumpUntil([&] { return done > 0; }));
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(cache.prefetchPending(), 0u);
+    EXPECT_EQ(cache.decodeCount() - decodes, 3u);  // a, b and the broken file
+    // Nobody but the prefetch holds them, and a scene change's clean-up keeps them.
+    engine::drainAutoreleasePool();
+    cache.removeUnusedTextures();
+    ASSERT_NE(cache.textureForKey("a.png"), nullptr);
+    ASSERT_NE(cache.textureForKey("sub/b.webp"), nullptr);
+
+    // A prefetch of what is cached decodes nothing and still finishes, on the next drain; it
+    // lets go of what the one before held.
+    int again = 0;
+    cache.prefetch({"a.png"}, [&again] { ++again; });
+    EXPECT_EQ(again, 0);
+    ASSERT_TRUE(pumpUntil([&] { return again > 0; }));
+    EXPECT_EQ(cache.decodeCount() - decodes, 3u);
+    engine::drainAutoreleasePool();
+    cache.removeUnusedTextures();
+    EXPECT_NE(cache.textureForKey("a.png"), nullptr);
+    EXPECT_EQ(cache.textureForKey("sub/b.webp"), nullptr);
+
+    // An empty list finishes too.
+    int empty = 0;
+    cache.prefetch({}, [&empty] { ++empty; });
+    ASSERT_TRUE(pumpUntil([&] { return empty > 0; }));
+}
+
+TEST_F(TextureCacheTest, ALoadOfAFileStillQueuedForThePrefetchDecodesItOnceNow) {
+    // The worker is busy with a large picture while the small file waits behind it.
+    dir.write("large.png", pngOf(patternImage(2048, 2048)));
+    int done = 0;
+    Texture* arrived = nullptr;
+    const size_t decodes = cache.decodeCount();
+    cache.prefetch({"large.png", "a.png"}, [&done] { ++done; });
+    cache.addImageAsync("a.png", [&arrived](Texture* t) { arrived = t; });
+    Texture* now = cache.addImage("a.png");
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->pixelsWide(), 3);
+    ASSERT_TRUE(pumpUntil([&] { return done > 0 && arrived; }));
+    EXPECT_EQ(arrived, now);
+    EXPECT_EQ(cache.decodeCount() - decodes, 2u) << "each file once";
+}

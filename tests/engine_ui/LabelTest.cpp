@@ -1,5 +1,6 @@
 #include "UiTest.h"
 
+#include "engine/render/DrawClip.h"
 #include "engine/ui/FontRasterizer.h"
 #include "engine/ui/Label.h"
 
@@ -23,7 +24,15 @@ public:
         image.rgba.assign(static_cast<size_t>(image.width) * image.height * 4, 255);
         return image;
     }
+    // The size render would give, counted apart from the renders.
+    Size measure(const std::string& utf8, const TextStyle& style) override {
+        ++measures;
+        lastStyle = style;
+        if (utf8.empty()) return {};
+        return {static_cast<float>(utf8.size()) * 10, style.size};
+    }
     int calls = 0;
+    int measures = 0;
     TextStyle lastStyle;
 };
 
@@ -59,18 +68,26 @@ TEST_F(LabelTest, RendersAgainOnlyWhenTextOrStyleChange) {
     };
     const Case cases[] = {
         {"the same text", [](Label* l) { l->setString("Score"); }, 0},
-        {"colour, opacity and position", [](Label* l) {
+        {"colour, opacity and position",
+         [](Label* l) {
              l->setTextColor({255, 0, 0, 255});
              l->setOpacity(100);
              l->setPosition(30, 40);
-         }, 0},
-        {"a box height only", [](Label* l) { l->setDimensions({0, 80}); }, 0},
+         },
+         0},
+        {"a box height only",
+         [](Label* l) {
+             l->setDimensions({0, 80});
+         },
+         0},
         {"vertical alignment only", [](Label* l) { l->setAlignment(TextAlign::Left, VAlign::Bottom); }, 0},
         {"new text", [](Label* l) { l->setString("Best"); }, 1},
-        {"two texts before one draw", [](Label* l) {
+        {"two texts before one draw",
+         [](Label* l) {
              l->setString("1");
              l->setString("12");
-         }, 1},
+         },
+         1},
         {"font size", [](Label* l) { l->setFont("Arial", 30); }, 1},
         {"wrap width", [](Label* l) { l->setWidth(200); }, 1},
         {"horizontal alignment", [](Label* l) { l->setAlignment(TextAlign::Right); }, 1},
@@ -106,7 +123,12 @@ TEST_F(LabelTest, SizeComesFromTheBoxOrTheTextAndTheTextIsPlacedInIt) {
         {"centred", {200, 100}, TextAlign::Center, VAlign::Center, {200, 100}, {80, 40, 40, 20}, {0, 0, 1, 1}},
         {"bottom right", {200, 100}, TextAlign::Right, VAlign::Bottom, {200, 100}, {160, 0, 40, 20}, {0, 0, 1, 1}},
         {"width only", {200, 0}, TextAlign::Center, VAlign::Top, {200, 20}, {80, 0, 40, 20}, {0, 0, 1, 1}},
-        {"box smaller than the text", {20, 10}, TextAlign::Left, VAlign::Top, {20, 10}, {0, 0, 20, 10},
+        {"box smaller than the text",
+         {20, 10},
+         TextAlign::Left,
+         VAlign::Top,
+         {20, 10},
+         {0, 0, 20, 10},
          {0, 0, 0.5f, 0.5f}},
     };
     for (const Case& c : cases) {
@@ -144,4 +166,37 @@ TEST_F(LabelTest, WithoutARasterizerItIsEmptyUntilOneIsInstalled) {
     renderer.draw(label);
     EXPECT_EQ(label->contentSize(), Size(110, 32));
     EXPECT_EQ(renderer.quads.size(), 1u);
+}
+
+TEST_F(LabelTest, ANewLabelKnowsItsSizeAndRendersOnlyWhenFirstShown) {
+    Node* popup = Node::create();
+    popup->setVisible(false);
+    Label* label = atOrigin(Label::createWithSystemFont("Retry", "Arial", 20));
+    popup->addChild(label);
+    EXPECT_EQ(label->contentSize(), Size(50, 20));
+    EXPECT_EQ(fonts.measures, 1);
+    renderer.draw(popup);
+    EXPECT_EQ(fonts.calls, 0) << "a label in a hidden popup makes no pixels";
+    EXPECT_TRUE(renderer.quads.empty());
+    popup->setVisible(true);
+    renderer.draw(popup);
+    renderer.draw(popup);
+    EXPECT_EQ(fonts.calls, 1);
+    ASSERT_EQ(renderer.quads.size(), 1u);
+    EXPECT_EQ(label->contentSize(), Size(50, 20));
+}
+
+TEST_F(LabelTest, ALabelOutsideTheClipBeingDrawnWaitsForItsPixelsUntilItComesIntoView) {
+    Label* label = atOrigin(Label::createWithSystemFont("Terms", "Arial", 20));  // 50 x 20 at (0, 0)
+    drawClipStack().push_back(Rect(0, 100, 200, 100));                           // a scroll view's window above it
+    renderer.draw(label);
+    EXPECT_EQ(fonts.calls, 0);
+    label->setString("Terms of use");
+    renderer.draw(label);
+    EXPECT_EQ(fonts.calls, 0);
+    EXPECT_EQ(label->contentSize(), Size(120, 20)) << "the size follows the text all the same";
+    label->setPosition(0, 90);  // scrolled so that its top reaches into the window
+    renderer.draw(label);
+    EXPECT_EQ(fonts.calls, 1);
+    drawClipStack().pop_back();
 }

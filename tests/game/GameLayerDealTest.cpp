@@ -7,6 +7,7 @@
 
 #include "engine/input/Touch.h"
 #include "engine/render/ImageDecoder.h"
+#include "engine/render/TextureCache.h"
 #include "game/PieceHomeTable.h"
 #include "widgets/UIXScrollView.h"
 
@@ -247,6 +248,8 @@ TEST_F(GameLayerDeal, PhotoOfAnotherSizeIsRefusedAndTheBoardStaysEmpty) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(m_dir / "pic_1.png");
+        // As the host's photo writer does: a rewritten slot is not served from the cache.
+        engine::TextureCache::instance().removeTextureForKey((m_dir / "pic_1.png").string());
         if (c.width > 0) {
             engine::Image photo;
             photo.width = c.width;

@@ -1,0 +1,64 @@
+#include "game/PuzzlePrefetch.h"
+
+#include "app/GameGlobals.h"
+#include "app/SaveFiles.h"
+#include "engine/render/TextureCache.h"
+
+#include <cstdio>
+
+namespace {
+
+// The scene's own images that do not depend on the picture (sheet frames are not listed: the
+// sheets are loaded at launch).
+const char* const kSceneImages[] = {
+    "bg/ingamebg.webp",      "bg/imagebg.webp",          "ingame/topbar.webp",        "ingame/timebg.webp",
+    "common/topbar_0.webp",  "common/topbar_2.webp",     "ingame/viewon.webp",        "ingame/viewoff.webp",
+    "ingame/hintitem.webp",  "ingame/pauseoff.webp",     "ingame/pauseon.webp",       "ingame/spin.webp",
+    "ingame/hint0.webp",     "ingame/hint1.webp",        "ingame/hint2.webp",         "ingame/hint3.webp",
+    "ingame/hint4.webp",     "ingame/hint5.webp",        "ingame/point.webp",         "popup/setupbg2.webp",
+    "common/soundon_0.webp", "common/soundon_1.webp",    "common/soundoff_0.webp",    "common/soundoff_1.webp",
+    "popup/picturebg.webp",  "popup/popup1/box.webp",    "popup/popup1/reward.webp",  "popup/best.webp",
+    "popup/ruby_0.webp",     "select/selectstar_3.webp", "popup/popup3/hintbuy.webp", "popup/popup4/rubybg_1.webp",
+    "ingame/hintbadge.webp",
+};
+
+}  // namespace
+
+std::string puzzlePictureFile(int picture, const std::string& writePath) {
+    char name[512];
+    if (picture <= 200)
+        std::snprintf(name, sizeof name, "picture/%d.webp", picture);
+    else
+        std::snprintf(name, sizeof name, "%s%s%d.png", writePath.c_str(), "pic_", picture - 200);
+    return name;
+}
+
+std::string puzzleMaskFile(int pieceLevel, int shapeSet, bool guide) {
+    char name[64];
+    if (guide)
+        std::snprintf(name, sizeof name, "%s%d_1.webp", g_szPicType[pieceLevel], shapeSet + 1);
+    else
+        std::snprintf(name, sizeof name, "%s%d_0.webp", g_szPicType[pieceLevel], shapeSet + 1);
+    return name;
+}
+
+std::vector<std::string> puzzleImageFiles(int picture, int pieceLevel, const std::string& writePath) {
+    if (pieceLevel < 0 || pieceLevel > 3) return {};
+    // The picture and the masks first: they are what the frame that builds the scene needs most.
+    std::vector<std::string> files{puzzlePictureFile(picture, writePath)};
+    for (int shape = 0; shape < 3; ++shape) files.push_back(puzzleMaskFile(pieceLevel, shape, false));
+    for (int shape = 0; shape < 3; ++shape) files.push_back(puzzleMaskFile(pieceLevel, shape, true));
+    // The piece-count icons of the status row and of the popups.
+    char icon[64];
+    std::snprintf(icon, sizeof icon, "ingame/piece%d.webp", g_cPicRowCol[pieceLevel] * g_cPicRowCol[pieceLevel]);
+    files.push_back(icon);
+    const char* const popupIcons[] = {"popup/9piece.webp", "popup/25piece.webp", "popup/100piece.webp",
+                                      "popup/225piece.webp"};
+    files.push_back(popupIcons[pieceLevel]);
+    files.insert(files.end(), std::begin(kSceneImages), std::end(kSceneImages));
+    return files;
+}
+
+void prefetchPuzzleImages(int picture, int pieceLevel, std::function<void()> done) {
+    engine::TextureCache::instance().prefetch(puzzleImageFiles(picture, pieceLevel, getWritePath()), std::move(done));
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Getting a puzzle's images ready before its scene is made: the picture, the piece masks and
+// outline guides of the level (the shape set is drawn only when the game starts, so all three),
+// and the scene's own backgrounds, buttons and popups. They decode on the texture cache's worker,
+// so the frame that builds the game finds them cached and only cuts the pieces.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// The picture's file for a picture number: a built-in picture up to 200, a photo slot above.
+std::string puzzlePictureFile(int picture, const std::string& writePath);
+// The piece mask ("_0") or outline guide ("_1") of a piece level 0..3 and shape set 0..2.
+std::string puzzleMaskFile(int pieceLevel, int shapeSet, bool guide);
+// Every image file the puzzle scene loads by name for this picture and piece level.
+std::vector<std::string> puzzleImageFiles(int picture, int pieceLevel, const std::string& writePath);
+
+// Starts decoding the puzzle's images on the worker; `done` runs on the engine thread when all
+// are ready. The selection scene calls this when its start popup opens.
+void prefetchPuzzleImages(int picture, int pieceLevel, std::function<void()> done = {});

@@ -12,6 +12,7 @@
 // to the game goes through the Sink.
 
 #include "desktop/online/MqttClient.h"
+#include "desktop/online/PlayBacklog.h"
 
 #include <chrono>
 #include <functional>
@@ -67,6 +68,8 @@ private:
     void onConnected(bool accepted);
     void onDisconnected(bool asked);
     void onMessage(const std::string& topic, const std::string& payload);
+    // A checked message from the opponent of the current match.
+    void onPlay(const Play& play);
     void dropOnce(const std::string& what);
     struct Event {
         enum class Kind { Connected, Disconnected, Message };
@@ -94,6 +97,7 @@ private:
     std::string m_ticket;             // the wait in the lobby, while waiting
     std::string m_match, m_opponent;  // the match, while in one
     std::string m_myNonce, m_theirNonce;
+    PlayBacklog m_backlog;            // what came before the match notice, while waiting
     std::set<std::string> m_dropped;  // kinds of dropped input already logged
 };
 

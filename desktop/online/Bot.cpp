@@ -35,7 +35,7 @@ bool Bot::start(std::string& error) {
     if (!m_client->connectAndWait(m_options.host, m_options.port, 5.0, error)) return false;
     // Before the lobby hears of the bot, so that nothing addressed to it can come too early.
     if (!m_client->subscribe(playFilter(id)) || !m_client->subscribe(inboxTopic(id))) {
-        error = "cannot subscribe to the inbox";
+        error = "cannot subscribe to its inbox and to what is addressed to it";
         return false;
     }
     {

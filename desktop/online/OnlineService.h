@@ -3,7 +3,8 @@
 // in to the MQTT broker as a new random client id (its last will tells an opponent that it
 // went), joins the lobby or a room, turns the match maker's answer into the opponent's country
 // and picture, carries the player's counts to the opponent and the opponent's back as the game's
-// messages, and plays the rematch and the leaving. Every payload from the opponent is checked
+// messages (those that came before the match notice too, held until it names their sender),
+// and plays the rematch and the leaving. Every payload from the opponent is checked
 // (a count 0..25 or 100) and anything else is dropped and logged once; a malformed message from
 // the match maker is the game's service error.
 //

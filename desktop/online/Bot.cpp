@@ -31,10 +31,11 @@ bool Bot::start(std::string& error) {
     handlers.message = [this](const std::string& topic, const std::string& payload) { onMessage(topic, payload); };
     const std::string id = newClientId("tvb");
     m_client = std::make_unique<MqttClient>(id, std::move(handlers));
-    m_client->setWill(goneTopic(id), kGonePayload);
+    m_client->setWill(goneTopic(id), kGonePayload, kWillKeptSeconds);
     if (!m_client->connectAndWait(m_options.host, m_options.port, 5.0, error)) return false;
-    if (!m_client->subscribe(inboxTopic(id))) {
-        error = "cannot subscribe to the inbox";
+    // Before the lobby hears of the bot, so that nothing addressed to it can come too early.
+    if (!m_client->subscribe(playFilter(id)) || !m_client->subscribe(inboxTopic(id))) {
+        error = "cannot subscribe to its inbox and to what is addressed to it";
         return false;
     }
     {
@@ -62,15 +63,13 @@ double Bot::nextDelay() {
 }
 
 void Bot::joinLobby() {
+    m_backlog.clear();
     m_ticket = randomHex(8);
     m_client->publish(lobbyTopic(m_client->clientId()), formatJoin({m_options.country, m_options.room, m_ticket}));
 }
 
 void Bot::leaveMatchLocked() {
-    if (!m_match.empty()) {
-        m_client->unsubscribe(playTopic(m_opponent, m_match));
-        m_client->unsubscribe(goneTopic(m_opponent));
-    }
+    if (!m_match.empty()) m_client->unsubscribe(goneTopic(m_opponent));
     m_match.clear();
     m_opponent.clear();
     m_playing = false;
@@ -83,33 +82,31 @@ void Bot::onMessage(const std::string& topic, const std::string& payload) {
     if (topic == inboxTopic(me)) {
         const std::optional<Match> match = parseMatch(payload);
         if (!match || match->ticket != m_ticket || !m_match.empty()) return;
+        m_ticket.clear();
         m_match = match->id;
         m_opponent = match->opponent;
-        m_client->subscribe(playTopic(m_opponent, m_match));
         m_client->subscribe(goneTopic(m_opponent));
         m_mine = m_theirs = 0;
         m_myNonce.clear();
         m_theirNonce.clear();
         m_playing = !done();
         m_next = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(nextDelay()));
-    } else if (!m_match.empty() && topic == playTopic(m_opponent, m_match)) {
+        for (const Play& early : m_backlog.take(m_opponent, m_match)) {
+            if (m_match.empty()) break;
+            onPlayLocked(early);
+        }
+    } else if (const std::optional<PlayAddress> address = parsePlayTopic(topic); address && address->to == me) {
         const std::optional<Play> play = parsePlay(payload);
         if (!play) return;
-        if (play->kind == Play::Kind::Count) {
-            if (m_options.received) m_options.received(m_match, m_opponent, play->count);
-            if (!m_playing) return;
-            if (play->count == kMatchPieces || play->count == kGaveUp) {
-                m_theirs = play->count;
-                m_playing = false;
-                ++m_finished;
-                m_roundEnd = Clock::now();
-            } else {
-                m_theirs = play->count;
-            }
-        } else if (play->kind == Play::Kind::Rematch) {
-            m_theirNonce = play->nonce;
+        if (!m_match.empty()) {
+            if (address->from != m_opponent || address->match != m_match) return;
+            onPlayLocked(*play);
+        } else if (!m_ticket.empty()) {
+            // Waiting: the opponent may have heard of the match first.
+            m_backlog.hold(address->from, address->match, *play);
+            return;
         } else {
-            leaveMatchLocked();
+            return;
         }
     } else if (!m_match.empty() && topic == goneTopic(m_opponent)) {
         leaveMatchLocked();
@@ -118,6 +115,23 @@ void Bot::onMessage(const std::string& topic, const std::string& payload) {
     }
     lock.unlock();
     m_wake.notify_all();
+}
+
+void Bot::onPlayLocked(const Play& play) {
+    if (play.kind == Play::Kind::Count) {
+        if (m_options.received) m_options.received(m_match, m_opponent, play.count);
+        if (!m_playing) return;
+        m_theirs = play.count;
+        if (play.count == kMatchPieces || play.count == kGaveUp) {
+            m_playing = false;
+            ++m_finished;
+            m_roundEnd = Clock::now();
+        }
+    } else if (play.kind == Play::Kind::Rematch) {
+        m_theirNonce = play.nonce;
+    } else {
+        leaveMatchLocked();
+    }
 }
 
 void Bot::run() {
@@ -132,7 +146,7 @@ void Bot::run() {
             const std::string match = m_match;
             const std::string me = m_client->clientId();
             if (m_options.sent) m_options.sent(match, me, m_mine);
-            m_client->publish(playTopic(me, match), formatCount(m_mine));
+            m_client->publish(playTopic(me, m_opponent, match), formatCount(m_mine));
             if (m_mine >= kMatchPieces) {
                 m_playing = false;
                 ++m_finished;
@@ -143,7 +157,7 @@ void Bot::run() {
             // Between rounds: ask once, a second after the end; play when both asked.
             if (m_myNonce.empty() && now >= m_roundEnd + kRematchDelay) {
                 m_myNonce = randomHex(8);
-                m_client->publish(playTopic(m_client->clientId(), m_match), formatRematch(m_myNonce));
+                m_client->publish(playTopic(m_client->clientId(), m_opponent, m_match), formatRematch(m_myNonce));
             }
             if (!m_myNonce.empty() && !m_theirNonce.empty()) {
                 m_myNonce.clear();
@@ -155,7 +169,7 @@ void Bot::run() {
         }
         m_wake.wait_for(lock, std::chrono::milliseconds(20));
     }
-    if (!m_match.empty()) m_client->publish(playTopic(m_client->clientId(), m_match), formatEnd());
+    if (!m_match.empty()) m_client->publish(playTopic(m_client->clientId(), m_opponent, m_match), formatEnd());
 }
 
 }  // namespace online

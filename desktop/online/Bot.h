@@ -6,6 +6,7 @@
 // runs; every count it sends or receives can be observed.
 
 #include "desktop/online/MqttClient.h"
+#include "desktop/online/PlayBacklog.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -45,6 +46,8 @@ public:
 
 private:
     void onMessage(const std::string& topic, const std::string& payload);
+    // A checked message from the opponent of the current match.
+    void onPlayLocked(const Play& play);
     void run();
     void joinLobby();
     void leaveMatchLocked();
@@ -58,6 +61,7 @@ private:
     bool m_stopping = false;
     // The match, while there is one.
     std::string m_ticket, m_match, m_opponent, m_myNonce, m_theirNonce;
+    PlayBacklog m_backlog;   // what came before the match notice, while waiting
     bool m_playing = false;  // a round is running
     bool m_rejoin = false;   // the opponent left: back to the lobby
     int m_mine = 0, m_theirs = 0;

@@ -42,9 +42,18 @@ MqttClient::~MqttClient() {
     if (m_mosq) mosquitto_destroy(m_mosq);
 }
 
-void MqttClient::setWill(const std::string& topic, const std::string& payload) {
-    if (m_mosq)
-        mosquitto_will_set(m_mosq, topic.c_str(), static_cast<int>(payload.size()), payload.data(), kQos, false);
+void MqttClient::setWill(const std::string& topic, const std::string& payload, int keptSeconds) {
+    if (!m_mosq) return;
+    mosquitto_property* properties = nullptr;
+    if (keptSeconds > 0 && mosquitto_property_add_int32(&properties, MQTT_PROP_MESSAGE_EXPIRY_INTERVAL,
+                                                        static_cast<uint32_t>(keptSeconds)) != MOSQ_ERR_SUCCESS) {
+        mosquitto_property_free_all(&properties);
+        keptSeconds = 0;
+    }
+    // The library owns the properties once they are set; on failure they are still ours.
+    if (mosquitto_will_set_v5(m_mosq, topic.c_str(), static_cast<int>(payload.size()), payload.data(), kQos,
+                              keptSeconds > 0, properties) != MOSQ_ERR_SUCCESS)
+        mosquitto_property_free_all(&properties);
 }
 
 void MqttClient::setLogin(const std::string& user, const std::string& password) {

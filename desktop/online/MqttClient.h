@@ -30,8 +30,9 @@ public:
     MqttClient& operator=(const MqttClient&) = delete;
 
     const std::string& clientId() const { return m_id; }
-    // The message the broker publishes when this client goes without saying goodbye.
-    void setWill(const std::string& topic, const std::string& payload);
+    // The message the broker publishes when this client goes without saying goodbye. With
+    // `keptSeconds` above 0 the broker also keeps it that long for clients that subscribe later.
+    void setWill(const std::string& topic, const std::string& payload, int keptSeconds = 0);
     void setLogin(const std::string& user, const std::string& password);
 
     // Starts connecting; the `connected` handler follows. False (with `error`) when the

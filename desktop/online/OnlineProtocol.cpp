@@ -119,8 +119,11 @@ std::string queueTopic(const std::string& maker) {
 std::string inboxTopic(const std::string& player) {
     return "tv/inbox/" + player;
 }
-std::string playTopic(const std::string& player, const std::string& matchId) {
-    return "tv/play/" + player + "/" + matchId;
+std::string playTopic(const std::string& from, const std::string& to, const std::string& matchId) {
+    return "tv/play/" + from + "/" + to + "/" + matchId;
+}
+std::string playFilter(const std::string& player) {
+    return "tv/play/+/" + player + "/+";
 }
 std::string goneTopic(const std::string& player) {
     return "tv/gone/" + player;
@@ -130,13 +133,21 @@ std::optional<std::string> topicPlayer(const std::string& topic, const std::stri
     const std::string prefix = "tv/" + kind + "/";
     if (topic.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
     std::string rest = topic.substr(prefix.size());
-    if (kind == "play") {
-        const size_t slash = rest.find('/');
-        if (slash == std::string::npos || !validMatchId(rest.substr(slash + 1))) return std::nullopt;
-        rest = rest.substr(0, slash);
-    }
     if (!validClientId(rest)) return std::nullopt;
     return rest;
+}
+
+std::optional<PlayAddress> parsePlayTopic(const std::string& topic) {
+    const std::string prefix = "tv/play/";
+    if (topic.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+    const size_t first = topic.find('/', prefix.size());
+    if (first == std::string::npos) return std::nullopt;
+    const size_t second = topic.find('/', first + 1);
+    if (second == std::string::npos) return std::nullopt;
+    PlayAddress a{topic.substr(prefix.size(), first - prefix.size()), topic.substr(first + 1, second - first - 1),
+                  topic.substr(second + 1)};
+    if (!validClientId(a.from) || !validClientId(a.to) || !validMatchId(a.match)) return std::nullopt;
+    return a;
 }
 
 std::string formatJoin(const Join& j) {

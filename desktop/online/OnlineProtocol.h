@@ -8,8 +8,16 @@
 //   tv/lobby/<player>        player -> match makers (shared)  "join <country> <room> <ticket>"
 //   tv/queue/<maker>         match maker -> match makers      "wait <player> <country> <room> <ticket>"
 //   tv/inbox/<player>        match maker -> player            "match <id> <opponent> <country> <picture> <ticket>"
-//   tv/play/<player>/<id>    player -> opponent               "count <n>", "rematch <nonce>", "end"
-//   tv/gone/<player>         the broker (last will): "gone"; the player leaving the lobby: "left <ticket>"
+//   tv/play/<from>/<to>/<id> player -> opponent               "count <n>", "rematch <nonce>", "end"
+//   tv/gone/<player>         the broker (last will, kept a while): "gone"; the player leaving the lobby: "left
+//   <ticket>"
+//
+// A player subscribes to everything addressed to it (tv/play/+/<own id>/+) when it signs in,
+// before it joins the lobby, so no opponent can send it anything before that subscription
+// exists; it reads only what comes from its opponent under the current match id. The broker
+// lets only the addressee read such a topic. The last will is retained for a while, so that a
+// player who subscribes to its opponent's tv/gone topic only when the match starts still hears
+// of an opponent that died just before.
 //
 // <country> is 1..3 letters or digits, or "-" for none; <room> is 1..32 of [A-Za-z0-9_-], or
 // "-" for the open lobby; <id> is a 128-bit match id in 32 lower-case hex digits; <ticket> (one
@@ -50,11 +58,20 @@ std::string newClientId(const char* kind);  // "tv", "tvm" or "tvb"
 std::string lobbyTopic(const std::string& player);
 std::string queueTopic(const std::string& maker);
 std::string inboxTopic(const std::string& player);
-std::string playTopic(const std::string& player, const std::string& matchId);
+std::string playTopic(const std::string& from, const std::string& to, const std::string& matchId);
+// Everything addressed to `player` in any match.
+std::string playFilter(const std::string& player);
 std::string goneTopic(const std::string& player);
-// The player id of a topic "tv/<kind>/<player>" (or tv/play/<player>/<id>); nothing when the
-// topic is not of that kind or the id is not one of ours.
+// Seconds the broker keeps a player's last will for those who subscribe to it later.
+inline constexpr int kWillKeptSeconds = 120;
+// The player id of a topic "tv/<kind>/<player>"; nothing when the topic is not of that kind or
+// the id is not one of ours.
 std::optional<std::string> topicPlayer(const std::string& topic, const std::string& kind);
+// The sender, addressee and match of a tv/play topic; nothing when any part is not one of ours.
+struct PlayAddress {
+    std::string from, to, match;
+};
+std::optional<PlayAddress> parsePlayTopic(const std::string& topic);
 
 struct Join {
     std::string country, room, ticket;

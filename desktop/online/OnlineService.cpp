@@ -51,7 +51,7 @@ std::unique_ptr<MqttClient> OnlineService::makeClient() {
         post({Event::Kind::Message, id, false, topic, payload});
     };
     auto client = std::make_unique<MqttClient>(id, std::move(handlers));
-    client->setWill(goneTopic(id), kGonePayload);
+    client->setWill(goneTopic(id), kGonePayload, kWillKeptSeconds);
     return client;
 }
 
@@ -124,6 +124,7 @@ void OnlineService::joinLocked() {
 }
 
 void OnlineService::leaveLobbyLocked() {
+    m_backlog.clear();
     if (m_ticket.empty() || !m_client) return;
     m_client->publish(goneTopic(m_client->clientId()), formatLeft(m_ticket));
     m_ticket.clear();
@@ -144,13 +145,13 @@ void OnlineService::matchCount(int count) {
         dropOnce("an own count of " + std::to_string(count));
         return;
     }
-    m_client->publish(playTopic(m_client->clientId(), m_match), formatCount(count));
+    m_client->publish(playTopic(m_client->clientId(), m_opponent, m_match), formatCount(count));
 }
 
 void OnlineService::playStart() {
     if (m_match.empty() || m_link != Link::On) return;
     m_myNonce = randomHex(8);
-    m_client->publish(playTopic(m_client->clientId(), m_match), formatRematch(m_myNonce));
+    m_client->publish(playTopic(m_client->clientId(), m_opponent, m_match), formatRematch(m_myNonce));
     if (!m_theirNonce.empty()) {
         const int picture = rematchPicture(m_myNonce, m_theirNonce);
         m_myNonce.clear();
@@ -166,8 +167,7 @@ void OnlineService::playEnd() {
 void OnlineService::endMatchLocked(bool tellOpponent) {
     if (m_match.empty()) return;
     if (m_client && m_link == Link::On) {
-        if (tellOpponent) m_client->publish(playTopic(m_client->clientId(), m_match), formatEnd());
-        m_client->unsubscribe(playTopic(m_opponent, m_match));
+        if (tellOpponent) m_client->publish(playTopic(m_client->clientId(), m_opponent, m_match), formatEnd());
         m_client->unsubscribe(goneTopic(m_opponent));
     }
     m_match.clear();
@@ -219,6 +219,9 @@ void OnlineService::onConnected(bool accepted) {
         return;
     }
     m_link = Link::On;
+    // Both before the lobby hears of this player: the broker handles one client's requests in
+    // order, so the subscriptions exist before any match maker or opponent knows its id.
+    m_client->subscribe(playFilter(m_client->clientId()));
     m_client->subscribe(inboxTopic(m_client->clientId()));
     m_sink.message(kSignedIn, 1);
     if (m_joinWhenOn) {
@@ -232,6 +235,7 @@ void OnlineService::onDisconnected(bool asked) {
     note("lost the broker at " + m_host + ":" + std::to_string(m_port));
     m_link = Link::Off;
     m_ticket.clear();
+    m_backlog.clear();
     m_match.clear();
     m_opponent.clear();
     m_joinWhenOn = false;
@@ -251,41 +255,40 @@ void OnlineService::onMessage(const std::string& topic, const std::string& paylo
         }
         if (match->ticket != m_ticket || !m_match.empty()) {
             // A match for a wait that already ended: the opponent hears that nobody comes.
-            m_client->publish(playTopic(me, match->id), formatEnd());
+            m_client->publish(playTopic(me, match->opponent, match->id), formatEnd());
             dropOnce("a match for a wait that had ended");
             return;
         }
         m_ticket.clear();
         m_match = match->id;
         m_opponent = match->opponent;
-        m_client->subscribe(playTopic(m_opponent, m_match));
         m_client->subscribe(goneTopic(m_opponent));
         m_sink.opponent(match->country == "-" ? std::string() : match->country, match->picture);
+        // What the opponent sent before this notice came, in its order; an end among it closes
+        // the match, and nothing after it counts.
+        for (const Play& early : m_backlog.take(m_opponent, m_match)) {
+            if (m_match.empty()) break;
+            onPlay(early);
+        }
         return;
     }
-    if (!m_match.empty() && topic == playTopic(m_opponent, m_match)) {
+    if (const std::optional<PlayAddress> address = parsePlayTopic(topic); address && address->to == me) {
         const std::optional<Play> play = parsePlay(payload);
         if (!play) {
             dropOnce("an opponent's message that is not a count 0..25 or 100, a rematch or an end");
             return;
         }
-        switch (play->kind) {
-            case Play::Kind::Count:
-                m_sink.message(kOpponentCount, play->count);
-                break;
-            case Play::Kind::Rematch:
-                m_theirNonce = play->nonce;
-                if (!m_myNonce.empty()) {
-                    const int picture = rematchPicture(m_myNonce, m_theirNonce);
-                    m_myNonce.clear();
-                    m_theirNonce.clear();
-                    m_sink.rematch(picture);
-                }
-                break;
-            case Play::Kind::End:
-                endMatchLocked(false);
-                m_sink.message(kOpponentLeft, 0);
-                break;
+        if (!m_match.empty()) {
+            if (address->from == m_opponent && address->match == m_match)
+                onPlay(*play);
+            else
+                dropOnce("a message of another match or from a client who is not the opponent");
+        } else if (!m_ticket.empty()) {
+            // Waiting: it may be from the opponent whose match notice is still on its way.
+            if (!m_backlog.hold(address->from, address->match, *play))
+                dropOnce("more early messages than a match can send");
+        } else {
+            dropOnce("a message while in no match and not waiting for one");
         }
         return;
     }
@@ -295,6 +298,27 @@ void OnlineService::onMessage(const std::string& topic, const std::string& paylo
         return;
     }
     dropOnce("a message on a topic of no match of ours");
+}
+
+void OnlineService::onPlay(const Play& play) {
+    switch (play.kind) {
+        case Play::Kind::Count:
+            m_sink.message(kOpponentCount, play.count);
+            break;
+        case Play::Kind::Rematch:
+            m_theirNonce = play.nonce;
+            if (!m_myNonce.empty()) {
+                const int picture = rematchPicture(m_myNonce, m_theirNonce);
+                m_myNonce.clear();
+                m_theirNonce.clear();
+                m_sink.rematch(picture);
+            }
+            break;
+        case Play::Kind::End:
+            endMatchLocked(false);
+            m_sink.message(kOpponentLeft, 0);
+            break;
+    }
 }
 
 void OnlineService::dropOnce(const std::string& what) {

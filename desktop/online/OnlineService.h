@@ -3,7 +3,8 @@
 // in to the MQTT broker as a new random client id (its last will tells an opponent that it
 // went), joins the lobby or a room, turns the match maker's answer into the opponent's country
 // and picture, carries the player's counts to the opponent and the opponent's back as the game's
-// messages, and plays the rematch and the leaving. Every payload from the opponent is checked
+// messages (those that came before the match notice too, held until it names their sender),
+// and plays the rematch and the leaving. Every payload from the opponent is checked
 // (a count 0..25 or 100) and anything else is dropped and logged once; a malformed message from
 // the match maker is the game's service error.
 //
@@ -12,6 +13,7 @@
 // to the game goes through the Sink.
 
 #include "desktop/online/MqttClient.h"
+#include "desktop/online/PlayBacklog.h"
 
 #include <chrono>
 #include <functional>
@@ -67,6 +69,8 @@ private:
     void onConnected(bool accepted);
     void onDisconnected(bool asked);
     void onMessage(const std::string& topic, const std::string& payload);
+    // A checked message from the opponent of the current match.
+    void onPlay(const Play& play);
     void dropOnce(const std::string& what);
     struct Event {
         enum class Kind { Connected, Disconnected, Message };
@@ -94,6 +98,7 @@ private:
     std::string m_ticket;             // the wait in the lobby, while waiting
     std::string m_match, m_opponent;  // the match, while in one
     std::string m_myNonce, m_theirNonce;
+    PlayBacklog m_backlog;            // what came before the match notice, while waiting
     std::set<std::string> m_dropped;  // kinds of dropped input already logged
 };
 

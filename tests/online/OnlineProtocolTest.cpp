@@ -1,7 +1,8 @@
-// The payloads and topics of the online service: what parses, what is refused, and that both
-// sides of a rematch agree on its picture.
+// The payloads and topics of the online service: what parses, what is refused, what is held
+// when it comes before its match notice, and that both sides of a rematch agree on its picture.
 
 #include "desktop/online/OnlineProtocol.h"
+#include "desktop/online/PlayBacklog.h"
 
 #include <gtest/gtest.h>
 
@@ -83,14 +84,68 @@ TEST(OnlineProtocol, MatchMakerMessagesRoundTripAndRefuseWhatTheyDoNotExpect) {
 
 TEST(OnlineProtocol, TopicsNameOnlyOurPlayers) {
     EXPECT_EQ(topicPlayer(lobbyTopic(kPlayer), "lobby"), kPlayer);
-    EXPECT_EQ(topicPlayer(playTopic(kPlayer, kId), "play"), kPlayer);
-    EXPECT_FALSE(topicPlayer(playTopic(kPlayer, "short"), "play"));
+    EXPECT_EQ(topicPlayer(goneTopic(kPlayer), "gone"), kPlayer);
+    EXPECT_FALSE(topicPlayer(playTopic(kPlayer, kPlayer, kId), "play"));
     EXPECT_FALSE(topicPlayer("tv/lobby/+", "lobby"));
     EXPECT_FALSE(topicPlayer("tv/lobby/" + kPlayer + "/x", "lobby"));
     EXPECT_FALSE(topicPlayer(goneTopic(kPlayer), "lobby"));
     EXPECT_TRUE(validClientId(newClientId("tv")));
     EXPECT_NE(newClientId("tv"), newClientId("tv"));
     EXPECT_EQ(randomHex(16).size(), 32u);
+}
+
+TEST(OnlineProtocol, PlayTopicsNameSenderAddresseeAndMatch) {
+    const std::string other = "tvb-00112233445566ff";
+    const auto address = parsePlayTopic(playTopic(kPlayer, other, kId));
+    ASSERT_TRUE(address);
+    EXPECT_EQ(address->from, kPlayer);
+    EXPECT_EQ(address->to, other);
+    EXPECT_EQ(address->match, kId);
+    // The filter a player subscribes to covers exactly what is addressed to it.
+    EXPECT_EQ(playFilter(other), "tv/play/+/" + other + "/+");
+    for (const std::string& bad : {
+             "tv/play/" + kPlayer + "/" + kId,
+             playTopic(kPlayer, other, "short"),
+             playTopic(kPlayer, "+", kId),
+             playTopic("someone", other, kId),
+             playTopic(kPlayer, other, kId) + "/x",
+             "tv/gone/" + kPlayer + "/" + other + "/" + kId,
+         })
+        EXPECT_FALSE(parsePlayTopic(bad)) << bad;
+}
+
+// Messages that come before the match notice: only the named sender's for the named match are
+// handed over, in order, and the bounds hold.
+TEST(OnlineProtocol, EarlyMessagesAreHeldForTheirSenderAndMatchOnly) {
+    const std::string opponent = "tv-00000000000000aa", stranger = "tv-00000000000000bb";
+    const std::string otherId = std::string(31, '0') + "1";
+    auto count = [](int n) {
+        Play p;
+        p.kind = Play::Kind::Count;
+        p.count = n;
+        return p;
+    };
+    PlayBacklog backlog;
+    EXPECT_TRUE(backlog.hold(opponent, kId, count(1)));
+    EXPECT_TRUE(backlog.hold(stranger, kId, count(24)));
+    EXPECT_TRUE(backlog.hold(opponent, otherId, count(9)));
+    EXPECT_TRUE(backlog.hold(opponent, kId, count(2)));
+    EXPECT_TRUE(backlog.hold(opponent, kId, Play{}));  // an end
+    const std::vector<Play> taken = backlog.take(opponent, kId);
+    ASSERT_EQ(taken.size(), 3u);
+    EXPECT_EQ(taken[0].count, 1);
+    EXPECT_EQ(taken[1].count, 2);
+    EXPECT_EQ(taken[2].kind, Play::Kind::End);
+    EXPECT_TRUE(backlog.empty());
+    EXPECT_TRUE(backlog.take(stranger, kId).empty());
+
+    // A whole round fits one slot, more does not; a full set of slots refuses a new sender.
+    for (int n = 0; n < static_cast<int>(PlayBacklog::kMaxEach); ++n)
+        EXPECT_TRUE(backlog.hold(opponent, kId, count(1)));
+    EXPECT_FALSE(backlog.hold(opponent, kId, count(1)));
+    backlog.clear();
+    for (size_t i = 0; i < PlayBacklog::kMaxKeys; ++i) EXPECT_TRUE(backlog.hold(newClientId("tv"), kId, count(1)));
+    EXPECT_FALSE(backlog.hold(opponent, kId, count(1)));
 }
 
 TEST(OnlineProtocol, BothSidesOfARematchDrawTheSamePicture) {

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -44,11 +45,15 @@ public:
         s.rematch = [this](int picture) { push(115, picture, ""); };
         return s;
     }
-    // Waits up to `timeout` for a record with the code; its value, or -1.
-    int waitFor(int code, std::chrono::milliseconds timeout = 5000ms) {
+    // Waits up to `timeout` for a record with the code; its value, or -1. Pumps every service,
+    // or only `only` when one is given (the others then hold what their clients received).
+    int waitFor(int code, std::chrono::milliseconds timeout = 5000ms, online::OnlineService* only = nullptr) {
         const auto end = std::chrono::steady_clock::now() + timeout;
         do {
-            pumpAll();
+            if (only)
+                only->pump();
+            else
+                pumpAll();
             std::lock_guard<std::mutex> lock(m_mutex);
             for (size_t i = m_taken; i < m_records.size(); ++i)
                 if (m_records[i].code == code) {
@@ -136,9 +141,6 @@ TEST_F(OnlineServiceTest, TwoPlayersRaceCountsBothWaysRematchAndLeave) {
     EXPECT_EQ(rb.lastCountry(), "US");
     EXPECT_GE(picture, 101);
     EXPECT_LE(picture, 200);
-    // Each side subscribes to the other's counts when its match notice arrives; in a game the
-    // first count comes after the deal, long after that. Give the subscriptions that time here.
-    settle();
 
     for (int n = 1; n <= 25; ++n) a->matchCount(n);
     b->matchCount(7);
@@ -163,6 +165,25 @@ TEST_F(OnlineServiceTest, TwoPlayersRaceCountsBothWaysRematchAndLeave) {
     EXPECT_EQ(ra.waitFor(103), 0);
 }
 
+// Counts sent the instant one side sees the match, while the other side has not even looked at
+// its own notice yet, and the other's sent the instant it does: none may be lost either way.
+TEST_F(OnlineServiceTest, CountsSentTheMomentAMatchStartsAllArrive) {
+    Recorder ra, rb;
+    auto a = player(ra, "US");
+    auto b = player(rb, "KR");
+    a->quickStart();
+    ASSERT_EQ(ra.waitFor(103, 5000ms, a.get()), 1);
+    b->quickStart();
+    // b joins the lobby in the very pump that signs it in, so its match notice is not yet read.
+    ASSERT_EQ(rb.waitFor(103, 5000ms, b.get()), 1);
+    ASSERT_GE(ra.waitFor(99, 5000ms, a.get()), 101);
+    for (int n = 1; n <= 25; ++n) a->matchCount(n);
+    ASSERT_GE(rb.waitFor(99, 5000ms, b.get()), 101);
+    for (int n = 1; n <= 25; ++n) b->matchCount(n);
+    for (int n = 1; n <= 25; ++n) ASSERT_EQ(rb.waitFor(109), n);
+    for (int n = 1; n <= 25; ++n) ASSERT_EQ(ra.waitFor(109), n);
+}
+
 TEST_F(OnlineServiceTest, FriendsMeetInTheirRoomAndALonePlayerTimesOut) {
     Recorder ra, rb, rc;
     auto a = player(ra, "US", "friends");
@@ -185,14 +206,37 @@ TEST_F(OnlineServiceTest, FriendsMeetInTheirRoomAndALonePlayerTimesOut) {
 TEST_F(OnlineServiceTest, AKilledOpponentIsNoticedAndAStoppedBrokerIsALostConnection) {
     Recorder ra;
     auto a = player(ra);
-    // The bot's first count comes a pace after the match starts, as a player's comes after the
-    // deal: time enough for the subscription to the bot's counts.
-    onlinetest::ChildProcess bot = broker.startBot(0.3);
+    onlinetest::ChildProcess bot = broker.startBot(0.05);
     a->quickStart();
     ASSERT_GE(ra.waitFor(99), 101);
     EXPECT_EQ(ra.waitFor(109), 1);
     bot.kill();
     EXPECT_GE(ra.waitFor(111), 0);
+    // The broker keeps the last will: one who subscribes only after the death still hears of it,
+    // as a player does whose opponent died while the match notice was on its way.
+    {
+        std::ifstream said((broker.dir() / "bot.txt").string());
+        std::string word, botId;
+        while (said >> word && botId.empty())
+            if (online::validClientId(word)) botId = word;
+        ASSERT_FALSE(botId.empty());
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::string heard;
+        online::MqttClient::Handlers h;
+        h.message = [&](const std::string&, const std::string& payload) {
+            std::lock_guard<std::mutex> lock(mutex);
+            heard = payload;
+            changed.notify_all();
+        };
+        online::MqttClient late(online::newClientId("tv"), h);
+        std::string error;
+        ASSERT_TRUE(late.connectAndWait("127.0.0.1", broker.port(), 5, error)) << error;
+        late.subscribe(online::goneTopic(botId));
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait_for(lock, 5s, [&] { return !heard.empty(); });
+        EXPECT_EQ(heard, online::kGonePayload);
+    }
 
     Recorder rb;
     auto b = player(rb);
@@ -234,6 +278,7 @@ TEST_F(OnlineServiceTest, AThirdClientsForgedCountsAndAnOpponentsBadCountsReachN
     online::MqttClient b(bId, hb);
     std::string error;
     ASSERT_TRUE(b.connectAndWait("127.0.0.1", broker.port(), 5, error)) << error;
+    ASSERT_TRUE(b.subscribe(online::playFilter(bId)));
     ASSERT_TRUE(b.subscribe(online::inboxTopic(bId)));
     settle(100ms);
     a->quickStart();
@@ -249,14 +294,26 @@ TEST_F(OnlineServiceTest, AThirdClientsForgedCountsAndAnOpponentsBadCountsReachN
     ASSERT_TRUE(match);
     ASSERT_GE(ra.waitFor(99), 101);
     const std::string aId = match->opponent;
-    const std::string bPlay = online::playTopic(bId, match->id);
+    const std::string bPlay = online::playTopic(bId, aId, match->id);
 
-    // A third client: the broker lets it publish only under its own id, and a's service reads
-    // only its opponent's topic.
-    online::MqttClient c(online::newClientId("tv"), {});
+    // A third client: the broker lets it publish only under its own id and read nothing
+    // addressed to others, and a's service reads only its opponent's messages of this match.
+    std::vector<std::string> overheard;
+    online::MqttClient::Handlers hc;
+    hc.message = [&](const std::string& topic, const std::string&) {
+        std::lock_guard<std::mutex> lock(mutex);
+        overheard.push_back(topic);
+    };
+    online::MqttClient c(online::newClientId("tv"), hc);
     ASSERT_TRUE(c.connectAndWait("127.0.0.1", broker.port(), 5, error)) << error;
+    c.subscribe("tv/play/#");
+    c.subscribe(bPlay);
+    c.subscribe(online::playTopic(aId, bId, match->id));
+    settle(100ms);
     c.publish(bPlay, online::formatCount(24));
-    c.publish(online::playTopic(c.clientId(), match->id), online::formatCount(23));
+    c.publish(online::playTopic(c.clientId(), aId, match->id), online::formatCount(23));
+    // The opponent's count of another match is not one of this match.
+    b.publish(online::playTopic(bId, aId, online::randomHex(16)), online::formatCount(22));
     c.publish(online::inboxTopic(aId), online::formatMatch({match->id, c.clientId(), "XX", 150, match->ticket}));
     c.publish(online::goneTopic(bId), "gone");
     // The opponent's own malformed counts are dropped too.
@@ -264,8 +321,13 @@ TEST_F(OnlineServiceTest, AThirdClientsForgedCountsAndAnOpponentsBadCountsReachN
     b.publish(bPlay, online::formatCount(5));
     EXPECT_EQ(ra.waitFor(109), 5);
     settle();
+    a->matchCount(6);
+    settle();
     EXPECT_EQ(ra.valuesOf(109), std::vector<int>{5});
     for (int code : ra.codes()) EXPECT_TRUE(code == 103 || code == 99 || code == 109) << code;
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(inbox, online::formatCount(6));  // b heard a's count; c heard nothing
+    EXPECT_TRUE(overheard.empty()) << overheard.front();
 }
 
 TEST_F(OnlineServiceTest, TwoMatchMakersShareTheLobby) {

@@ -21,8 +21,8 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -177,6 +177,9 @@ void Runner::stepOneFrame() {
         // frame instead, so a headless run sees the same frames on any machine. A server that
         // does not answer holds a frame at most this long (its request times out by itself).
         engine::HttpClient::instance().waitUntilIdle(std::chrono::seconds(15));
+        // The same for images decoding on the texture cache's workers: a device's frames keep
+        // pace with the wall clock while they decode, virtual frames would run past them.
+        engine::TextureCache::instance().waitUntilIdle(std::chrono::seconds(15));
     } else {
         // Pace a window to 60 frames a second.
         const uint64_t target = m_lastTicks + static_cast<uint64_t>(dt * 1000.0);

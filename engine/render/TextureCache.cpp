@@ -174,6 +174,11 @@ void TextureCache::startWorkers() {
     while (m_workers.size() < kWorkerCount) m_workers.emplace_back(&TextureCache::workerLoop, this);
 }
 
+bool TextureCache::waitUntilIdle(std::chrono::milliseconds limit) {
+    std::unique_lock<std::mutex> lock(m_jobLock);
+    return m_jobDone.wait_for(lock, limit, [this] { return m_workers.empty() || (m_jobs.empty() && m_decoding == 0); });
+}
+
 void TextureCache::workerLoop() {
     for (;;) {
         Job job;
@@ -183,6 +188,7 @@ void TextureCache::workerLoop() {
             if (m_stopping) return;
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
+            ++m_decoding;
         }
         // The worker only decodes: Ref counts are not atomic, so textures are made and handed out
         // on the engine thread.
@@ -191,6 +197,11 @@ void TextureCache::workerLoop() {
         ++m_decodeCount;
         runOnEngineThread([this, key = std::move(job.key), name = std::move(job.name), image,
                            failure = std::move(failure)] { finishAsync(key, name, image, failure); });
+        {
+            std::lock_guard<std::mutex> lock(m_jobLock);
+            --m_decoding;
+        }
+        m_jobDone.notify_all();
     }
 }
 

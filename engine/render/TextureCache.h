@@ -10,6 +10,7 @@
 #include "engine/render/Texture.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -68,6 +69,12 @@ public:
     // Worker threads that decode asynchronous loads side by side.
     static constexpr size_t kWorkerCount = 2;
 
+    // Waits until every queued decode has been handed to the engine thread (its callback then
+    // runs at the next drain), or until `limit` has passed; true when nothing is left. Headless
+    // runs call it before each frame so that virtual time, which runs faster than the workers,
+    // sees every load arrive at the same frame on any machine.
+    bool waitUntilIdle(std::chrono::milliseconds limit);
+
     // Stops the worker threads and waits for them; queued decodes that did not start are dropped
     // and their callbacks never run. A later addImageAsync starts new workers.
     void shutdown();
@@ -113,6 +120,8 @@ private:
     std::condition_variable m_jobReady;
     std::deque<Job> m_jobs;
     bool m_stopping = false;
+    size_t m_decoding = 0;              // jobs taken by a worker and not yet handed over
+    std::condition_variable m_jobDone;  // a job was handed over
     std::vector<std::thread> m_workers;
     std::atomic<size_t> m_decodeCount{0};
 };

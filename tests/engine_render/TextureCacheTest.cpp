@@ -256,17 +256,31 @@ TEST_F(TextureCacheTest, PrefetchFinishesOnceEveryFileHasArrivedAndHoldsThemUnti
 }
 
 TEST_F(TextureCacheTest, ALoadOfAFileStillQueuedForThePrefetchDecodesItOnceNow) {
-    // The worker is busy with a large picture while the small file waits behind it.
+    // Every worker is busy with a large picture while the small file waits behind them.
+    static_assert(TextureCache::kWorkerCount == 2, "one large picture per worker");
     dir.write("large.png", pngOf(patternImage(2048, 2048)));
+    dir.write("large2.png", pngOf(patternImage(2048, 2047)));
     int done = 0;
     Texture* arrived = nullptr;
     const size_t decodes = cache.decodeCount();
-    cache.prefetch({"large.png", "a.png"}, [&done] { ++done; });
+    cache.prefetch({"large.png", "large2.png", "a.png"}, [&done] { ++done; });
     cache.addImageAsync("a.png", [&arrived](Texture* t) { arrived = t; });
     Texture* now = cache.addImage("a.png");
     ASSERT_NE(now, nullptr);
     EXPECT_EQ(now->pixelsWide(), 3);
     ASSERT_TRUE(pumpUntil([&] { return done > 0 && arrived; }));
     EXPECT_EQ(arrived, now);
-    EXPECT_EQ(cache.decodeCount() - decodes, 2u) << "each file once";
+    EXPECT_EQ(cache.decodeCount() - decodes, 3u) << "each file once";
+}
+
+TEST_F(TextureCacheTest, WaitingUntilIdleHandsEveryQueuedDecodeToTheNextDrain) {
+    EXPECT_TRUE(cache.waitUntilIdle(std::chrono::milliseconds(0))) << "nothing queued, nothing to wait for";
+    dir.write("large.png", pngOf(patternImage(1024, 1024)));
+    std::vector<std::string> arrived;
+    for (const char* name : {"large.png", "a.png", "sub/b.webp", "bad.png"})
+        cache.addImageAsync(name, [&arrived, name](Texture*) { arrived.push_back(name); });
+    ASSERT_TRUE(cache.waitUntilIdle(std::chrono::seconds(20)));
+    EXPECT_TRUE(arrived.empty()) << "call-backs run on the engine thread's drain only";
+    engine::drainEngineThreadQueue();
+    EXPECT_EQ(arrived.size(), 4u);
 }

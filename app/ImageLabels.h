@@ -23,8 +23,6 @@ struct LabelRoom {
 
 // The face right of the round pictogram badge at a button's left end.
 LabelRoom roomBesideBadge(engine::Size size);
-// The whole face of a plate or ribbon.
-LabelRoom roomAcross(engine::Size size);
 // The ribbon of a popup title right of the pictogram at its left end.
 LabelRoom roomBesideLead(engine::Size size);
 // The lower part of a round button, a tab or a tile, under its pictogram.

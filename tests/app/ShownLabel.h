@@ -1,7 +1,7 @@
 #pragma once
 // Checks that an image's label from the game's table is there and can be seen: a child label
 // reading the running language's words, drawn with glyphs, visible with every parent up to
-// the scene, and no wider on screen than the image it sits on.
+// the scene, and inside the image it sits on.
 
 #include "app/GameLabels.h"
 #include "engine/nodes/Node.h"
@@ -46,8 +46,8 @@ inline void expectShownLabel(const engine::Node* node, GameLabel text, const cha
     ASSERT_NE(label, nullptr) << "no label \"" << words << "\"";
     EXPECT_TRUE(shownWithParents(label));
     EXPECT_GT(label->textSize().width, 0) << "no glyphs for \"" << words << "\"";
-    EXPECT_LE(label->contentSize().width * label->scaleX(), node->contentSize().width) << words;
-    // Centred across the image's width.
-    EXPECT_GT(label->position().x, 0);
-    EXPECT_LT(label->position().x, node->contentSize().width);
+    // On the image from end to end, however long the words run.
+    const float half = label->contentSize().width * label->scaleX() / 2;
+    EXPECT_GE(label->position().x - half, 0) << words;
+    EXPECT_LE(label->position().x + half, node->contentSize().width) << words;
 }

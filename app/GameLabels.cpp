@@ -79,7 +79,7 @@ const char* const kLabels[kLanguageCount][kGameLabelCount] = {
     {"Có", "Không", "OK", "Mua", "Đóng", "Bắt đầu", "Đồng ý", "Không đồng ý", "Tiếp", "Thử lại", "Menu", "Thoát",
      "Chơi lại", "Tiếp tục", "Cài đặt", "Âm thanh: bật", "Âm thanh: tắt", "Tạm dừng", "Hoàn thành", "Xoay",
      "Không lưới", "Thời gian", "Kỷ lục", "Gợi ý", "%d mảnh", "Chọn số mảnh",
-     "CHƠI", "THỬ THÁCH", "ĐẤU TRỰC TUYẾN", "Thành tích", "Trò chơi khác", "Bảng xếp hạng", "Thưởng hằng ngày", "Đánh giá trò chơi", "Hồng ngọc miễn phí", "Trang Facebook của chúng tôi", "Quyền riêng tư", "Hình ảnh", "Thêm", "Ảnh của tôi", "Tôi đồng ý", "Đăng nhập", "Đăng xuất", "Máy ảnh", "Thư viện", "Thêm ảnh"},
+     "CHƠI", "THỬ THÁCH", "ĐẤU TRỰC TUYẾN", "Thành tích", "Trò chơi khác", "Bảng xếp hạng", "Thưởng hằng ngày", "Đánh giá trò chơi", "Hồng ngọc miễn phí", "Trang Facebook", "Quyền riêng tư", "Hình ảnh", "Thêm", "Ảnh của tôi", "Tôi đồng ý", "Đăng nhập", "Đăng xuất", "Máy ảnh", "Thư viện", "Thêm ảnh"},
     // 14 Hindi
     {"हाँ", "नहीं", "ठीक है", "खरीदें", "बंद करें", "शुरू करें", "सहमत", "असहमत", "आगे", "फिर से", "मेनू", "छोड़ें",
      "नए सिरे से", "जारी रखें", "सेटिंग्स", "ध्वनि: चालू", "ध्वनि: बंद", "रुका हुआ", "पूरा", "घुमाव", "गाइड नहीं",

@@ -31,6 +31,26 @@ enum class GameLabel {
     Hints,
     Pieces,  // holds "%d" where the number of pieces goes
     ChoosePieces,
+    Play,
+    Challenge,
+    OnlineMatch,
+    Achievements,
+    MoreGames,
+    Leaderboard,
+    DailyBonus,
+    RateGame,
+    FreeRubies,
+    FacebookPage,
+    PrivacyOptions,
+    Pictures,
+    More,
+    MyPhotos,
+    IAgree,
+    SignIn,
+    SignOut,
+    Camera,
+    Gallery,
+    AddPhoto,
     Count
 };
 

@@ -1,5 +1,6 @@
 #include "consent/GdprLayer.h"
 
+#include "app/ImageLabels.h"
 #include "app/LayerScene.h"
 #include "app/LogoLayer.h"
 #include "app/Sound.h"
@@ -67,6 +68,8 @@ void GdprLayer::show_board() {
                                   {kCloseTag, "gdpr/bt_close.webp", {610, 610}}},
                                  [this](engine::MenuItem* sender) { cb_button_touched(sender); });
     board->addChild(gdprMenu.get(), 2);
+    if (engine::Node* agree = gdprMenu->getChildByTag(kAgreeTag))
+        addImageLabel(agree, GameLabel::IAgree, roomBesideBadge(agree->contentSize()));
 
     gdprKeyListener = engine::KeyListener::create();
     gdprKeyListener->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {

@@ -60,13 +60,65 @@ run agree "$WORK/d-agree" --scene agree <<'S'
 wait 0.4
 shot 03_agree
 S
-run gdpr "$WORK/d-gdpr" --scene gdpr <<'S'
+run gdpr "$WORK/d-gdpr" --scene gdpr --country DE <<'S'
 wait 0.4
 shot 04_consent
 S
 run more "$WORK/d-more" --scene more <<'S'
 wait 0.6
 shot 05_more
+S
+
+# The title's popups: the daily bonus it opens with, settings (with the privacy options of a
+# consent country), the exit question, the challenge and the online wait.
+run titlepopups "$WORK/d-titlepopups" --scene title --country DE <<'S'
+wait 0.6
+tap 360 250
+wait 0.4
+tap 648.5 1100
+wait 0.4
+shot 06_title_settings
+back
+wait 0.4
+back
+wait 0.4
+shot 07_title_exit
+back
+wait 0.4
+tap 360 520
+wait 0.6
+shot 08_title_challenge
+back
+wait 0.4
+tap 360 400
+wait 0.6
+shot 09_title_online_wait
+S
+
+# The selection: its tabs, the piece choice of the first picture, the purchase of a locked one
+# and the photo slots.
+run select "$WORK/d-select" --scene select <<'S'
+wait 0.6
+shot 40_select
+tap 598 594
+wait 0.5
+shot 41_select_pieces
+back
+wait 0.4
+tap 360 989
+wait 0.5
+shot 42_select_more
+tap 120 540
+wait 0.5
+shot 43_select_buy
+back
+wait 0.4
+tap 610 989
+wait 0.5
+shot 44_select_photos
+tap 360 760
+wait 0.5
+shot 45_select_photo_slot
 S
 
 # A 9-piece game: the deal, a held piece, the pause popup, then hints to the result popup. The

@@ -1,6 +1,7 @@
 #include "select/SelectLayer.h"
 
 #include "app/GameGlobals.h"
+#include "app/ImageLabels.h"
 #include "app/LayerScene.h"
 #include "app/SaveFiles.h"
 #include "app/Sound.h"
@@ -178,11 +179,13 @@ void SelectLayer::build_tabs() {
     tabCentreX[0] = visibleOrigin.x + 110;
     tabCentreX[1] = visibleOrigin.x + visibleSize.width / 2;
     tabCentreX[2] = visibleOrigin.x + visibleSize.width - 110;
+    static const GameLabel kNames[3] = {GameLabel::Pictures, GameLabel::More, GameLabel::MyPhotos};
     tabCentreY = top - 291;
     for (int t = 0; t < 3; ++t) {
         tabOnSprites[t] = engine::Sprite::create(kOn[t]);
         tabOffSprites[t] = engine::Sprite::create(kOff[t]);
         for (engine::Sprite* s : {tabOnSprites[t].get(), tabOffSprites[t].get()}) {
+            addImageLabel(s, kNames[t], roomUnderIcon(s->contentSize()));
             s->setPosition(tabCentreX[t], tabCentreY);
             addChild(s, 3);
         }

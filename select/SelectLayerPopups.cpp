@@ -6,6 +6,7 @@
 #include "select/SelectLayer.h"
 
 #include "app/GameGlobals.h"
+#include "app/ImageLabels.h"
 #include "app/SaveFiles.h"
 #include "app/Sound.h"
 #include "bridge/HostCalls.h"
@@ -127,8 +128,15 @@ void SelectLayer::build_popup1() {
 
     popup1->addChild(spriteAt("popup/picturebg.webp", {w / 2, h / 2 + 100}), 0);
     const float optionX[3] = {w / 2 - 180, w / 2, w / 2 + 180};
-    for (int i = 0; i < 3; ++i)
-        popup1->addChild(spriteAt("popup/popup1/boxtext_" + std::to_string(i) + ".webp", {optionX[i], h / 2 - 120}), 3);
+    const GameLabel optionLabels[3] = {GameLabel::Hints, GameLabel::Rotation, GameLabel::NoGuide};
+    for (int i = 0; i < 3; ++i) {
+        engine::Sprite* caption =
+            spriteAt("popup/popup1/boxtext_" + std::to_string(i) + ".webp", {optionX[i], h / 2 - 120});
+        // The words right of the option's pictogram, in ink on the popup's paper.
+        const engine::Size size = caption->contentSize();
+        addImageLabel(caption, optionLabels[i], {36, size.width - 2, size.height / 2, 24}, kInk);
+        popup1->addChild(caption, 3);
+    }
     std::vector<engine::MenuItem*> items;
     const int boxTags[3] = {kHintsButton, kRotationButton, kNoGridButton};
     for (int i = 0; i < 3; ++i) {
@@ -140,6 +148,7 @@ void SelectLayer::build_popup1() {
     hint->setPosition(w / 2 - 138.5f, h / 2 - 221.5f);
     items.push_back(hint);
     startItem = imageButton("popup/btn_next_1.webp", kStartButton, touched);
+    addImageLabel(startItem.get(), GameLabel::Start, roomBesideBadge(startItem->contentSize()));
     startItem->setPosition(w / 2, 90);
     startItem->runAction(engine::RepeatForever::create(engine::Sequence::create(
         {engine::ScaleTo::create(kPulseSeconds, 0.9f), engine::ScaleTo::create(kPulseSeconds, 1.0f)})));
@@ -192,7 +201,9 @@ void SelectLayer::build_popup2() {
         popup2->addChild(d.get(), 4);
         popup2RubyDigits.push_back(d);
     }
-    popup2->addChild(spriteAt("popup/popup2/selectpiece.webp", {w / 2, h - 60}), 3, kTitleTag);
+    engine::Sprite* title2 = spriteAt("popup/popup2/selectpiece.webp", {w / 2, h - 60});
+    addImageLabel(title2, GameLabel::ChoosePieces, roomBesideLead(title2->contentSize()));
+    popup2->addChild(title2, 3, kTitleTag);
     popup2->addChild(frameAt("line.webp", {w / 2, 161}), 3, kSeparatorTag);
     engine::Label* label = popup_label(lang_text(4));
     label->setPosition(w / 2, 226);
@@ -253,6 +264,8 @@ void SelectLayer::build_popup3() {
     cameraItem->setPosition(w / 4, 200);
     galleryItem = imageButton("popup/popup3/fromgallery.webp", kGalleryButton, touched);
     galleryItem->setPosition(3 * w / 4, 200);
+    addImageLabel(cameraItem.get(), GameLabel::Camera, roomUnderIcon(cameraItem->contentSize()));
+    addImageLabel(galleryItem.get(), GameLabel::Gallery, roomUnderIcon(galleryItem->contentSize()));
     engine::MenuItem* close = frameButton("btn_x.webp", kCloseButton, touched);
     close->setPosition(w, h);
     popup3->addChild(menuOf({popup3BuyItem.get(), cameraItem.get(), galleryItem.get(), close}), 3, kButtonMenuTag);
@@ -264,7 +277,9 @@ void SelectLayer::build_popup3() {
         popup3->addChild(d.get(), 4);
         popup3PriceDigits.push_back(d);
     }
-    popup3->addChild(spriteAt("popup/popup3/select.webp", {w / 2, h - 60}), 3, kTitleTag);
+    engine::Sprite* title3 = spriteAt("popup/popup3/select.webp", {w / 2, h - 60});
+    addImageLabel(title3, GameLabel::AddPhoto, roomBesideLead(title3->contentSize()));
+    popup3->addChild(title3, 3, kTitleTag);
 }
 
 void SelectLayer::build_popup4() {

@@ -15,6 +15,7 @@
 #include "more/MoreManager.h"
 #include "select/SelectLayer.h"
 #include "title/TitleButtons.h"
+#include "title/TitleLabels.h"
 #include "title/TitleRules.h"
 
 #include <array>
@@ -133,12 +134,17 @@ void TitleLayer::build_main_menu() {
          left + 71.5f, top - 180},
         {titlePlateButton("common/topbar_0.webp", "common/set_0.webp", "common/set_1.webp", kSetupButton, touched),
          right - 71.5f, top - 180},
-        {titleImageButton("title/play.webp", kPlayButton, touched), c.x, c.y},
-        {titleImageButton("title/challenge.webp", kChallengeButton, touched), c.x, c.y - 120},
-        {titleImageButton("title/multi.webp", kMultiButton, touched), c.x, c.y - 240},
-        {titleImageButton("title/achieve.webp", kAchieveButton, touched), left + 100, c.y - 400},
-        {titleImageButton("title/more.webp", kMoreButton, touched), c.x, c.y - 400},
-        {titleImageButton("title/leader.webp", kLeaderButton, touched), right - 100, c.y - 400},
+        {labelledButton(titleImageButton("title/play.webp", kPlayButton, touched), GameLabel::Play), c.x, c.y},
+        {labelledButton(titleImageButton("title/challenge.webp", kChallengeButton, touched), GameLabel::Challenge), c.x,
+         c.y - 120},
+        {labelledButton(titleImageButton("title/multi.webp", kMultiButton, touched), GameLabel::OnlineMatch), c.x,
+         c.y - 240},
+        {captionedButton(titleImageButton("title/achieve.webp", kAchieveButton, touched), GameLabel::Achievements),
+         left + 100, c.y - 400},
+        {captionedButton(titleImageButton("title/more.webp", kMoreButton, touched), GameLabel::MoreGames), c.x,
+         c.y - 400},
+        {captionedButton(titleImageButton("title/leader.webp", kLeaderButton, touched), GameLabel::Leaderboard),
+         right - 100, c.y - 400},
         {titleImageButton("title/bottommore.webp", kBottomMoreButton, touched), c.x - 284, bottom + 59},
         {titleImageButton("title/bottomshare.webp", kShareButton, touched), c.x - 105, bottom + 56},
     };

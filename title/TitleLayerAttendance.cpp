@@ -5,6 +5,7 @@
 #include "title/TitleLayer.h"
 
 #include "app/GameGlobals.h"
+#include "app/ImageLabels.h"
 #include "app/SaveFiles.h"
 #include "app/Sound.h"
 #include "engine/actions/FadeActions.h"
@@ -58,6 +59,7 @@ void TitleLayer::load_attendance() {
 
     engine::Sprite* header = engine::Sprite::create("popup/popup2/everyday.webp");
     header->setPosition(mx, size.height - 60);
+    addImageLabel(header, GameLabel::DailyBonus, roomBesideLead(header->contentSize()));
     board->addChild(header, 0);
     engine::Label* label =
         engine::Label::createWithSystemFont(langText(11), "Arial", 28, {size.width - 60, 0}, engine::TextAlign::Center);

@@ -4,6 +4,7 @@
 #include "title/TitleLayer.h"
 
 #include "app/GameGlobals.h"
+#include "app/ImageLabels.h"
 #include "app/Sound.h"
 #include "engine/actions/RepeatActions.h"
 #include "engine/actions/ScaleTo.h"
@@ -14,6 +15,7 @@
 #include "game/DigitCells.h"
 #include "game/GameLayer.h"
 #include "title/TitleButtons.h"
+#include "title/TitleLabels.h"
 #include "title/TitleRules.h"
 
 #include <cstdlib>
@@ -53,6 +55,7 @@ void TitleLayer::load_challengePopup() {
     board->addChild(line, 0);
     engine::Sprite* best = engine::Sprite::create("popup/best.webp");
     best->setPosition(235, 220);
+    addImageLabel(best, GameLabel::BestTime, {56, 156, 26, 24}, {45, 38, 56, 255});
     board->addChild(best, 0);
 
     // The best time as mm:ss; the minutes stop at 99.
@@ -68,7 +71,8 @@ void TitleLayer::load_challengePopup() {
     board->addChild(colon, 0);
 
     auto touched = [this](engine::MenuItem* item) { cb_TitleChallengePopupBtn_touched(item); };
-    challengeStartItem = titleImageButton("popup/btn_next_1.webp", kChallengeStartButton, touched);
+    challengeStartItem =
+        labelledButton(titleImageButton("popup/btn_next_1.webp", kChallengeStartButton, touched), GameLabel::Start);
     challengeStartItem->setPosition(mx, 79);
     challengeStartItem->runAction(engine::RepeatForever::create(
         engine::Sequence::create({engine::ScaleTo::create(0.4f, 0.9f), engine::ScaleTo::create(0.4f, 1.0f)})));

@@ -7,6 +7,7 @@
 #include "app/Sound.h"
 #include "consent/GdprManager.h"
 #include "title/TitleButtons.h"
+#include "title/TitleLabels.h"
 
 namespace {
 
@@ -36,20 +37,29 @@ void TitleLayer::makeGdprPopup() {
     addChild(gdprPopup.get(), kPopupZ);
     auto agreeTouched = [this](engine::MenuItem* item) { cb_TitleGdprAgreePopupBtn_Touched(item); };
     gdprPopup->addChild(
-        titleMenu({placed(titleImageButton("gdpr/bt_agree_b.webp", kConsentAgreeButton, agreeTouched), 188.5f, 120),
-                   placed(titleImageButton("gdpr/bt_disagree.webp", kConsentDisagreeButton, agreeTouched), 488.5f, 120),
-                   placed(titleImageButton("gdpr/learnmore.webp", kConsentDetailButton, agreeTouched), 562, 290),
-                   // The close button keeps the consent as it is, like agreeing.
-                   placed(titleImageButton("gdpr/bt_close.webp", kConsentAgreeButton, agreeTouched), 610, 610)}),
+        titleMenu(
+            {placed(labelledButton(titleImageButton("gdpr/bt_agree_b.webp", kConsentAgreeButton, agreeTouched),
+                                   GameLabel::Agree),
+                    188.5f, 120),
+             placed(labelledButton(titleImageButton("gdpr/bt_disagree.webp", kConsentDisagreeButton, agreeTouched),
+                                   GameLabel::Disagree),
+                    488.5f, 120),
+             placed(titleImageButton("gdpr/learnmore.webp", kConsentDetailButton, agreeTouched), 562, 290),
+             // The close button keeps the consent as it is, like agreeing.
+             placed(titleImageButton("gdpr/bt_close.webp", kConsentAgreeButton, agreeTouched), 610, 610)}),
         2);
 
     gdprNoticePopup = consentBoard(centre(), "gdpr/title_notice.webp", "gdpr/content_notice.webp");
     addChild(gdprNoticePopup.get(), kPopupZ);
     auto noticeTouched = [this](engine::MenuItem* item) { cb_TitleGdprNoticePopupBtn_Touched(item); };
     gdprNoticePopup->addChild(
-        titleMenu({placed(titleImageButton("gdpr/bt_yes.webp", kNoticeYesButton, noticeTouched), 188.5f, 120),
-                   placed(titleImageButton("gdpr/bt_no.webp", kNoticeNoButton, noticeTouched), 488.5f, 120),
-                   placed(titleImageButton("gdpr/learnmore.webp", kConsentDetailButton, noticeTouched), 562, 290)}),
+        titleMenu(
+            {placed(
+                 labelledButton(titleImageButton("gdpr/bt_yes.webp", kNoticeYesButton, noticeTouched), GameLabel::Yes),
+                 188.5f, 120),
+             placed(labelledButton(titleImageButton("gdpr/bt_no.webp", kNoticeNoButton, noticeTouched), GameLabel::No),
+                    488.5f, 120),
+             placed(titleImageButton("gdpr/learnmore.webp", kConsentDetailButton, noticeTouched), 562, 290)}),
         2);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/input/Touch.h"
 #include "title/TitleButtons.h"
+#include "title/TitleLabels.h"
 #include "title/TitleRules.h"
 
 #include <cstring>
@@ -78,8 +79,8 @@ void TitleLayer::build_slide_panel() {
         item->setPosition(mx, my + row.dy);
         items.push_back(item);
     }
-    loginItem = titleImageButton("title/slide_in.webp", kLoginButton, touched);
-    logoutItem = titleImageButton("title/slide_out.webp", kLogoutButton, touched);
+    loginItem = labelledButton(titleImageButton("title/slide_in.webp", kLoginButton, touched), GameLabel::SignIn);
+    logoutItem = labelledButton(titleImageButton("title/slide_out.webp", kLogoutButton, touched), GameLabel::SignOut);
     for (engine::MenuItem* item : {loginItem.get(), logoutItem.get()}) {
         item->setPosition(mx, my - 400);
         items.push_back(item);

@@ -5,12 +5,14 @@
 #include "title/TitleLayer.h"
 
 #include "app/GameGlobals.h"
+#include "app/ImageLabels.h"
 #include "app/SaveFiles.h"
 #include "app/Sound.h"
 #include "bridge/HostCalls.h"
 #include "consent/GdprManager.h"
 #include "engine/render/SpriteFrame.h"
 #include "title/TitleButtons.h"
+#include "title/TitleLabels.h"
 #include "title/TitleRules.h"
 
 #include <cstring>
@@ -29,28 +31,35 @@ void TitleLayer::build_setup_popup() {
     const engine::Size size = setupPopup->contentSize();
     const float mx = size.width / 2, my = size.height / 2;
     auto touched = [this](engine::MenuItem* item) { cb_TilteSetPopupBtn_touched(item); };
+    // The title beside the gear of the board's header.
+    addImageLabel(setupPopup.get(), GameLabel::Settings, {110, size.width - 110, size.height - 56, 44});
 
     soundOnItem = titleImagesButton("common/soundon_0.webp", "common/soundon_1.webp", kSoundOnButton, touched);
     soundOffItem = titleImagesButton("common/soundoff_0.webp", "common/soundoff_1.webp", kSoundOffButton, touched);
     for (engine::MenuItem* item : {soundOnItem.get(), soundOffItem.get()}) item->setPosition(mx, my + 170);
     soundOnItem->setVisible(ex_cInfo[kInfoSound] == 1);
     soundOffItem->setVisible(ex_cInfo[kInfoSound] != 1);
+    labelledButton(soundOnItem.get(), GameLabel::SoundOn);
+    labelledButton(soundOffItem.get(), GameLabel::SoundOff);
 
-    engine::MenuItem* review =
-        titleImagesButton("common/review_0.webp", "common/review_1.webp", kReviewButton, touched);
+    engine::MenuItem* review = labelledButton(
+        titleImagesButton("common/review_0.webp", "common/review_1.webp", kReviewButton, touched), GameLabel::RateGame);
     review->setPosition(mx, my + 70);
     engine::MenuItem* reward =
-        titleImagesButton("common/reward_0.webp", "common/reward_1.webp", kRewardButton, touched);
+        labelledButton(titleImagesButton("common/reward_0.webp", "common/reward_1.webp", kRewardButton, touched),
+                       GameLabel::FreeRubies);
     reward->setPosition(mx, my - 30);
     engine::MenuItem* social =
-        titleImagesButton("common/facebook_0.webp", "common/facebook_1.webp", kSocialButton, touched);
+        labelledButton(titleImagesButton("common/facebook_0.webp", "common/facebook_1.webp", kSocialButton, touched),
+                       GameLabel::FacebookPage);
     social->setPosition(mx, my - 130);
     engine::MenuItem* close = titleFrameButton("btn_x.webp", kSetupCloseButton, touched, 105, 105);
     close->setPosition(size.width, size.height);
     std::vector<engine::MenuItem*> items = {soundOnItem.get(), soundOffItem.get(), review, reward, social, close};
     if (GdprManager::getInstance()->consentApplies) {
-        engine::MenuItem* consent =
-            titleImagesButton("popup/bt_option_gdpr.webp", "popup/bt_option_gdpr_light.webp", kConsentButton, touched);
+        engine::MenuItem* consent = labelledButton(
+            titleImagesButton("popup/bt_option_gdpr.webp", "popup/bt_option_gdpr_light.webp", kConsentButton, touched),
+            GameLabel::PrivacyOptions);
         consent->setPosition(mx, my - 230);
         items.push_back(consent);
     }
@@ -88,9 +97,9 @@ void TitleLayer::build_common_popup() {
     commonPopup->addChild(label, 1, kMessageLabelTag);
 
     auto touched = [this](engine::MenuItem* item) { cb_TitleCommonPopupBtn_touched(item); };
-    yesItem = titleFrameButton("yes.webp", kYesButton, touched, 177, 90);
+    yesItem = labelledButton(titleFrameButton("yes.webp", kYesButton, touched, 177, 90), GameLabel::Yes);
     yesItem->setPosition(size.width / 2 + 202, 60);
-    noItem = titleFrameButton("no.webp", kNoButton, touched, 177, 90);
+    noItem = labelledButton(titleFrameButton("no.webp", kNoButton, touched, 177, 90), GameLabel::No);
     noItem->setPosition(size.width / 2 - 202, 60);
     moreGameItem = titleImageButton("common/moregame.webp", kMoreGameButton, touched);
     moreGameItem->setPosition(size.width / 2, 60);
@@ -108,6 +117,7 @@ void TitleLayer::build_get_item_popup() {
 
     engine::Sprite* header = engine::Sprite::create("popup/popup3/getitem.webp");
     header->setPosition(size.width / 2, size.height - 80);
+    addImageLabel(header, GameLabel::FreeRubies, roomBesideLead(header->contentSize()));
     getItemPopup->addChild(header, 1);
     engine::Sprite* gift = engine::Sprite::create("popup/popup3/get.webp");
     gift->setPosition(size.width / 2, size.height / 2);

@@ -53,3 +53,44 @@ TEST(GameLabels, RunningLanguageNumbersAndTagsWithEnglishOutsideTheTable) {
     EXPECT_STREQ(gameLabel(GameLabel::Count, 1), "");
     ex_cLanguage = saved;
 }
+
+TEST(GameLabels, EnglishKeepsTheWordsTheImagesUsedToCarry) {
+    const struct {
+        GameLabel label;
+        const char* english;
+    } cases[] = {
+        {GameLabel::Settings, "Settings"},
+        {GameLabel::SoundOn, "Sound: ON"},
+        {GameLabel::SoundOff, "Sound: OFF"},
+        {GameLabel::RateGame, "Rate This Game"},
+        {GameLabel::FreeRubies, "Free Rubies"},
+        {GameLabel::FacebookPage, "Our Facebook Page"},
+        {GameLabel::PrivacyOptions, "Privacy Options"},
+        {GameLabel::Play, "PLAY"},
+        {GameLabel::Challenge, "CHALLENGE"},
+        {GameLabel::OnlineMatch, "ONLINE MATCH"},
+        {GameLabel::Achievements, "Achievements"},
+        {GameLabel::MoreGames, "More Games"},
+        {GameLabel::Leaderboard, "Leaderboard"},
+        {GameLabel::DailyBonus, "Daily Bonus"},
+        {GameLabel::Yes, "YES"},
+        {GameLabel::No, "NO"},
+        {GameLabel::Start, "START"},
+        {GameLabel::Hints, "Hints"},
+        {GameLabel::Rotation, "Rotation"},
+        {GameLabel::NoGuide, "No Guide"},
+        {GameLabel::ChoosePieces, "Choose Pieces"},
+        {GameLabel::Pictures, "Pictures"},
+        {GameLabel::More, "More"},
+        {GameLabel::MyPhotos, "My Photos"},
+        {GameLabel::Agree, "Agree"},
+        {GameLabel::Disagree, "Disagree"},
+        {GameLabel::IAgree, "I Agree"},
+        {GameLabel::SignIn, "Sign In"},
+        {GameLabel::SignOut, "Sign Out"},
+        {GameLabel::Camera, "Camera"},
+        {GameLabel::Gallery, "Gallery"},
+        {GameLabel::AddPhoto, "Add a Photo"},
+    };
+    for (const auto& c : cases) EXPECT_STREQ(gameLabel(c.label, 1), c.english);
+}

@@ -1,6 +1,7 @@
 #include "ConsentFixture.h"
 
 #include "LoopbackHttpServer.h"
+#include "ShownLabel.h"
 #include "consent/GdprLayer.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/EngineThread.h"
@@ -132,4 +133,20 @@ TEST_F(GdprLayerTest, ASpinnerTurnsWhileTheAddressCheckRuns) {
             EXPECT_NE(layer->gdprMenu, nullptr);
         }
     }
+}
+
+TEST_F(GdprLayerTest, TheAgreeButtonShowsItsWordsInTheRunningLanguage) {
+    const signed char saved = ex_cLanguage;
+    for (int language : {1, 0, 2, 11, 14}) {
+        SCOPED_TRACE(testing::Message() << "language " << language);
+        ex_cLanguage = static_cast<signed char>(language);
+        applyTextLanguage();
+        GdprLayer* layer = consentScene(std::string("DE"));
+        ASSERT_NE(layer, nullptr);
+        frames(2);
+        ASSERT_NE(layer->gdprMenu, nullptr);
+        expectShownLabel(findButton(layer, GdprLayer::kAgreeTag), GameLabel::IAgree, "agree");
+    }
+    ex_cLanguage = saved;
+    applyTextLanguage();
 }

@@ -3,6 +3,7 @@
 // back to the title, and the last picture reopened after a game.
 
 #include "SelectSceneFixture.h"
+#include "ShownLabel.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/render/Texture.h"
@@ -282,4 +283,30 @@ TEST_F(SelectPopupsTest, ARetryReopensTheLastPictureInItsTab) {
     SelectLayer* layer = ready();
     EXPECT_EQ(layer->currentTab, 0);
     EXPECT_EQ(ex_cPopup, 0);
+}
+
+TEST_F(SelectPopupsTest, TabsAndThePieceChoiceShowTheirWordsInTheRunningLanguage) {
+    const ScopedFonts fonts;
+    const signed char saved = ex_cLanguage;
+    for (int language : {1, 0, 11, 14, 13}) {
+        SCOPED_TRACE(testing::Message() << "language " << language);
+        ex_cLanguage = static_cast<signed char>(language);
+        applyTextLanguage();
+        SelectLayer* layer = pieceCount(0, 0, 1);
+        ASSERT_NE(layer, nullptr);
+        ASSERT_TRUE(layer->popup1->isVisible());
+        expectShownLabel(layer->tabOnSprites[0].get(), GameLabel::Pictures, "chosen tab");
+        expectShownLabel(layer->tabOffSprites[1].get(), GameLabel::More, "second tab");
+        expectShownLabel(layer->tabOffSprites[2].get(), GameLabel::MyPhotos, "third tab");
+        expectShownLabel(layer->startItem.get(), GameLabel::Start, "start");
+        // Each option's caption sits on its own image beside the pictogram.
+        for (GameLabel option : {GameLabel::Hints, GameLabel::Rotation, GameLabel::NoGuide}) {
+            const engine::Node* caption = nullptr;
+            for (const engine::Node* child : layer->popup1->children())
+                if (labelReading(child, gameLabel(option))) caption = child;
+            expectShownLabel(caption, option, "option caption");
+        }
+    }
+    ex_cLanguage = saved;
+    applyTextLanguage();
 }

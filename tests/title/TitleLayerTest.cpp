@@ -2,6 +2,7 @@
 // swipes, the social bonus, the sound setting across launches, the alternating social button,
 // the challenge, the consent popups and leaving the title, with real touches and keys.
 
+#include "ShownLabel.h"
 #include "TitleFixture.h"
 
 #include "consent/GdprManager.h"
@@ -343,4 +344,48 @@ TEST_F(TitleTest, MoreGamesFallBackToTheHomepageWithoutACatalogue) {
     EXPECT_EQ(engine::SceneManager::instance().pendingScene(), nullptr);
     EXPECT_TRUE(t->commonPopup->isVisible());  // the exit question stays, with its advertisement
     EXPECT_EQ(count("doMiddleAdOff"), 0u);
+}
+
+TEST_F(TitleTest, MenuAndSettingsShowTheirWordsInTheRunningLanguage) {
+    const ScopedFonts fonts;
+    const signed char saved = ex_cLanguage;
+    // English, then scripts whose words run long or need their own faces.
+    for (int language : {1, 0, 2, 11, 14, 13}) {
+        SCOPED_TRACE(testing::Message() << "language " << language);
+        ex_cLanguage = static_cast<signed char>(language);
+        applyTextLanguage();
+        GdprManager::getInstance()->consentApplies = true;
+        ex_cInfo[kInfoSound] = 1;
+        TitleLayer* t = enter();
+        ASSERT_NE(t, nullptr);
+        const struct {
+            int tag;
+            GameLabel label;
+        } menu[] = {{TitleLayer::kPlayButton, GameLabel::Play},
+                    {TitleLayer::kChallengeButton, GameLabel::Challenge},
+                    {TitleLayer::kMultiButton, GameLabel::OnlineMatch},
+                    {TitleLayer::kAchieveButton, GameLabel::Achievements},
+                    {TitleLayer::kLeaderButton, GameLabel::Leaderboard}};
+        for (const auto& m : menu) expectShownLabel(button(t->mainMenu.get(), m.tag), m.label, "main menu");
+
+        press(t->mainMenu.get(), TitleLayer::kSetupButton);
+        ASSERT_TRUE(t->setupPopup->isVisible());
+        expectShownLabel(t->setupPopup.get(), GameLabel::Settings, "settings title");
+        const struct {
+            int tag;
+            GameLabel label;
+        } settings[] = {{TitleLayer::kSoundOnButton, GameLabel::SoundOn},
+                        {TitleLayer::kReviewButton, GameLabel::RateGame},
+                        {TitleLayer::kRewardButton, GameLabel::FreeRubies},
+                        {TitleLayer::kSocialButton, GameLabel::FacebookPage},
+                        {TitleLayer::kConsentButton, GameLabel::PrivacyOptions}};
+        for (const auto& s : settings) expectShownLabel(button(t->setupPopup.get(), s.tag), s.label, "settings");
+        // The hidden sound face has its own words, shown when the sound is switched.
+        engine::MenuItem* soundOn = button(t->setupPopup.get(), TitleLayer::kSoundOnButton);
+        press(t->setupPopup.get(), TitleLayer::kSoundOnButton);
+        EXPECT_FALSE(soundOn->isVisible());
+        expectShownLabel(button(t->setupPopup.get(), TitleLayer::kSoundOffButton), GameLabel::SoundOff, "sound off");
+    }
+    ex_cLanguage = saved;
+    applyTextLanguage();
 }

@@ -127,13 +127,13 @@ void addConsentSprites(Manifest& m) {
                   "Do you want to withdraw your consent?");
     });
     addSprite(m, "gdpr/bt_agree_a.webp", 400, 100,
-              [](cairo_t* cr) { drawIconButton(cr, 400, 100, colour::grass, Face::Normal, {tick}); });
+              [](cairo_t* cr) { drawLabelButton(cr, 400, 100, "", colour::grass, Face::Normal, tick); });
     addSprite(m, "gdpr/bt_agree_b.webp", 260, 96,
-              [](cairo_t* cr) { drawIconButton(cr, 260, 96, colour::grass, Face::Normal, {tick}); });
+              [](cairo_t* cr) { drawLabelButton(cr, 260, 96, "", colour::grass, Face::Normal, tick); });
     addSprite(m, "gdpr/bt_disagree.webp", 260, 96,
-              [](cairo_t* cr) { drawIconButton(cr, 260, 96, colour::berry, Face::Normal, {cross}); });
-    addSprite(m, "gdpr/bt_yes.webp", 260, 96, [](cairo_t* cr) { drawIconButton(cr, 260, 96, colour::berry, Face::Normal, {tick}); });
-    addSprite(m, "gdpr/bt_no.webp", 260, 96, [](cairo_t* cr) { drawIconButton(cr, 260, 96, colour::grass, Face::Normal, {cross}); });
+              [](cairo_t* cr) { drawLabelButton(cr, 260, 96, "", colour::berry, Face::Normal, cross); });
+    addSprite(m, "gdpr/bt_yes.webp", 260, 96, [](cairo_t* cr) { drawLabelButton(cr, 260, 96, "", colour::berry, Face::Normal, tick); });
+    addSprite(m, "gdpr/bt_no.webp", 260, 96, [](cairo_t* cr) { drawLabelButton(cr, 260, 96, "", colour::grass, Face::Normal, cross); });
     addSprite(m, "gdpr/bt_close.webp", 72, 72, smallClose);
     addSprite(m, "gdpr/learnmore.webp", 170, 48, learnMore);
     addSprite(m, "gdpr/loading.webp", 96, 96, spinner);

@@ -30,8 +30,10 @@ IconDraw numberIcon(const std::string& digits, double widthFactor = 1.0) {
     };
 }
 
-void iconStar1(cairo_t* cr, double cx, double cy, double s) {
-    iconStar(cr, cx, cy, s, true);
+// A ribbon title's pictogram at its left end; the scene writes the title in the player's
+// language on the rest.
+void ribbonLead(cairo_t* cr, double h, const IconDraw& icon) {
+    icon(cr, h * 0.6, h / 2, h * 0.9);
 }
 
 void pictureBackdrop(cairo_t* cr) {
@@ -64,7 +66,7 @@ void pictureBackdrop(cairo_t* cr) {
 }
 
 void startButton(cairo_t* cr) {
-    drawIconButton(cr, 300, 100, colour::grass, Face::Normal, {iconPlay});
+    drawLabelButton(cr, 300, 100, "", colour::grass, Face::Normal, iconPlay);
 }
 
 void optionBox(cairo_t* cr) {
@@ -364,10 +366,11 @@ void photoSourceButton(cairo_t* cr, Rgb base, const IconDraw& icon) {
     s.lip = 8;
     double fy = 0, fh = 0;
     drawButton(cr, 2, 2, 216, 196, s, Face::Normal, &fy, &fh);
-    cairo_arc(cr, 110, fy + fh / 2, 66, 0, 2 * M_PI);
+    // The pictogram in the upper part; the scene writes its caption under it.
+    cairo_arc(cr, 110, fy + fh * 0.4, 52, 0, 2 * M_PI);
     setColour(cr, colour::paper, 0.9);
     cairo_fill(cr);
-    icon(cr, 110, fy + fh / 2, 104);
+    icon(cr, 110, fy + fh * 0.4, 82);
 }
 
 void socialGift(cairo_t* cr) {
@@ -493,7 +496,7 @@ void addPopupSprites(Manifest& m) {
     addButtonFaces(m, "popup/bt_option_gdpr.webp", "popup/bt_option_gdpr_light.webp", 340, 68, [](cairo_t* cr, Face f) {
         // The second face is the lit one shown under the finger.
         const Rgb base = f == Face::Normal ? colour::deepSky : lighter(colour::deepSky, 0.35);
-        drawIconButton(cr, 340, 68, base, Face::Normal, {iconShield, iconGear});
+        drawLabelButton(cr, 340, 68, "", base, Face::Normal, iconShield);
     });
     addSprite(m, "popup/btn_next_1.webp", 300, 100, startButton);
     addSprite(m, "popup/picturebg.webp", 400, 400, pictureBackdrop);
@@ -503,11 +506,12 @@ void addPopupSprites(Manifest& m) {
     addSprite(m, "popup/window.webp", 48, 48, nineSliceWindow);
 
     addSprite(m, "popup/popup1/box.webp", 96, 96, optionBox);
-    // The option captions as pictograms: a hint bulb, a turning arrow, a struck-out grid.
+    // The option captions: a hint bulb, a turning arrow, a struck-out grid at the left end, and
+    // room on the right for the caption in the player's language.
     const IconDraw options[] = {iconBulb, [](cairo_t* c, double x, double y, double s) { iconRotate(c, x, y, s, colour::sky); }, iconNoGrid};
     for (int i = 0; i < 3; ++i) {
         const IconDraw icon = options[i];
-        addSprite(m, "popup/popup1/boxtext_" + std::to_string(i) + ".webp", 170, 34, [icon](cairo_t* cr) { icon(cr, 85, 17, 32); });
+        addSprite(m, "popup/popup1/boxtext_" + std::to_string(i) + ".webp", 170, 34, [icon](cairo_t* cr) { icon(cr, 17, 17, 32); });
     }
     addSprite(m, "popup/popup1/check.webp", 72, 72, [](cairo_t* cr) { iconCheck(cr, 36, 36, 68, colour::grass); });
     addSprite(m, "popup/popup1/grid.webp", 660, 660, gridOverlay);
@@ -516,21 +520,21 @@ void addPopupSprites(Manifest& m) {
 
     for (int day = 1; day <= 9; ++day)
         addSprite(m, "popup/popup2/c" + std::to_string(day) + ".webp", 104, 104, [day](cairo_t* cr) { dayStamp(cr, day); });
-    addSprite(m, "popup/popup2/everyday.webp", 420, 72, [](cairo_t* cr) { ribbonIcons(cr, 420, 72, {iconGift, numberIcon("9", 1.0), iconStar1}); });
+    addSprite(m, "popup/popup2/everyday.webp", 420, 72, [](cairo_t* cr) { ribbonLead(cr, 72, iconGift); });
     addSprite(m, "popup/popup2/everyday_0.webp", 380, 380, calendarEmpty);
     addSprite(m, "popup/popup2/everyday_1.webp", 380, 380, calendarFull);
     addSprite(m, "popup/popup2/win.webp", 320, 120, [](cairo_t* cr) { resultMark(cr, true); });
     addSprite(m, "popup/popup2/lose.webp", 320, 120, [](cairo_t* cr) { resultMark(cr, false); });
     addSprite(m, "popup/popup2/new.webp", 240, 64, newRecord);
     addSprite(m, "popup/popup2/random.webp", 330, 330, mysteryCard);
-    addSprite(m, "popup/popup2/selectpiece.webp", 420, 72, [](cairo_t* cr) { ribbonIcons(cr, 420, 72, {[](cairo_t* c, double x, double y, double s) { iconPieceGrid(c, x, y, s, 3); }, numberIcon("?", 0.8)}); });
+    addSprite(m, "popup/popup2/selectpiece.webp", 420, 72, [](cairo_t* cr) { ribbonLead(cr, 72, [](cairo_t* c, double x, double y, double s) { iconPieceGrid(c, x, y, s, 3); }); });
 
     addSprite(m, "popup/popup3/takephoto.webp", 220, 200, [](cairo_t* cr) { photoSourceButton(cr, colour::sky, iconCamera); });
     addSprite(m, "popup/popup3/fromgallery.webp", 220, 200, [](cairo_t* cr) { photoSourceButton(cr, colour::grass, iconGallery); });
     addSprite(m, "popup/popup3/get.webp", 520, 200, socialGift);
-    addSprite(m, "popup/popup3/getitem.webp", 420, 64, [](cairo_t* cr) { ribbonIcons(cr, 420, 64, {iconVideo, numberIcon("+", 0.8), iconRuby}); });
+    addSprite(m, "popup/popup3/getitem.webp", 420, 64, [](cairo_t* cr) { ribbonLead(cr, 64, iconRuby); });
     addSprite(m, "popup/popup3/hintbuy.webp", 130, 130, [](cairo_t* cr) { roundIconTile(cr, iconBulb, colour::sun); });
-    addSprite(m, "popup/popup3/select.webp", 420, 64, [](cairo_t* cr) { ribbonIcons(cr, 420, 64, {iconCamera, numberIcon("+", 0.8), iconGallery}); });
+    addSprite(m, "popup/popup3/select.webp", 420, 64, [](cairo_t* cr) { ribbonLead(cr, 64, iconCamera); });
     addSprite(m, "popup/popup3/sloticon.webp", 130, 130, [](cairo_t* cr) { roundIconTile(cr, slotIcon, colour::grass); });
 
     addSprite(m, "popup/popup4/rubybg_0.webp", 260, 120, [](cairo_t* cr) { rubyPile(cr, true); });

@@ -22,7 +22,8 @@ void tab(cairo_t* cr, Rgb base, bool on, const IconDraw& icon) {
     s.lip = 6;
     double fy = 0, fh = 0;
     drawButton(cr, 2, 2, 97, 97, s, on ? Face::Normal : Face::Pressed, &fy, &fh);
-    icon(cr, 50.5, fy + fh / 2, fh * 0.66);
+    // The pictogram in the upper part; the scene writes the tab's name under it.
+    icon(cr, 50.5, fy + fh * 0.38, fh * 0.5);
 }
 
 void arrowRight(cairo_t* cr, double cx, double cy, double s) {

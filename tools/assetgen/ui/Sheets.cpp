@@ -134,12 +134,12 @@ std::vector<SheetFrame> popupFrames() {
          }},
         {"btn_x.webp", 105, 105, closeButton},
         {"yes.webp", 177, 90, [](cairo_t* cr) {
-             drawIconButton(cr, 177, 90, colour::grass, Face::Normal,
-                            {[](cairo_t* c, double x, double y, double sz) { iconCheck(c, x, y, sz, colour::paper); }});
+             drawLabelButton(cr, 177, 90, "", colour::grass, Face::Normal,
+                             [](cairo_t* c, double x, double y, double sz) { iconCheck(c, x, y, sz, colour::paper); });
          }},
         {"no.webp", 177, 90, [](cairo_t* cr) {
-             drawIconButton(cr, 177, 90, colour::berry, Face::Normal,
-                            {[](cairo_t* c, double x, double y, double sz) { iconCross(c, x, y, sz, colour::paper); }});
+             drawLabelButton(cr, 177, 90, "", colour::berry, Face::Normal,
+                             [](cairo_t* c, double x, double y, double sz) { iconCross(c, x, y, sz, colour::paper); });
          }},
         {"btn.webp", 268, 90, buyButton},
         {"line.webp", 606, 4, separatorLine},

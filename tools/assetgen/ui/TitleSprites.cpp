@@ -155,19 +155,20 @@ void addTitleSprites(Manifest& m) {
               [](cairo_t* cr) { titleArt(cr, "ティルバノール", "ピクチャーパズル", fontJapanese); });
 
     addSprite(m, "title/play.webp", 380, 100,
-              [](cairo_t* cr) { drawIconButton(cr, 380, 100, colour::grass, Face::Normal, {iconPlay}); });
+              [](cairo_t* cr) { drawLabelButton(cr, 380, 100, "", colour::grass, Face::Normal, iconPlay); });
     addSprite(m, "title/challenge.webp", 380, 100, [](cairo_t* cr) {
-        drawIconButton(cr, 380, 100, colour::orange, Face::Normal, {iconClock, iconTrophy});
+        drawLabelButton(cr, 380, 100, "", colour::orange, Face::Normal, iconClock);
     });
     addSprite(m, "title/multi.webp", 380, 100, [](cairo_t* cr) {
-        drawIconButton(cr, 380, 100, colour::grape, Face::Normal, {iconPeople, iconCrown});
+        drawLabelButton(cr, 380, 100, "", colour::grape, Face::Normal, iconPeople);
     });
+    // The three round menu buttons keep the room under the pictogram for the scene's caption.
     addSprite(m, "title/achieve.webp", 170, 170,
-              [](cairo_t* cr) { roundMenuButton(cr, 170, colour::sun, "", iconTrophy); });
+              [](cairo_t* cr) { roundMenuButton(cr, 170, colour::sun, " ", iconTrophy); });
     addSprite(m, "title/more.webp", 170, 170,
-              [](cairo_t* cr) { roundMenuButton(cr, 170, colour::berry, "", iconGamepad); });
+              [](cairo_t* cr) { roundMenuButton(cr, 170, colour::berry, " ", iconGamepad); });
     addSprite(m, "title/leader.webp", 170, 170,
-              [](cairo_t* cr) { roundMenuButton(cr, 170, colour::sky, "", iconCrown); });
+              [](cairo_t* cr) { roundMenuButton(cr, 170, colour::sky, " ", iconCrown); });
     addSprite(m, "title/bottommore.webp", 100, 100, [](cairo_t* cr) { roundMenuButton(cr, 100, colour::berry, "", iconGamepad); });
     addSprite(m, "title/bottomshare.webp", 100, 100, [](cairo_t* cr) { roundMenuButton(cr, 100, colour::grass, "", iconShare); });
     addSprite(m, "title/bottomface.webp", 100, 100, [](cairo_t* cr) { roundMenuButton(cr, 100, hex(0x4a6fdc), "", iconFacebook); });
@@ -176,9 +177,9 @@ void addTitleSprites(Manifest& m) {
 
     addSprite(m, "title/slide.webp", 495, 1280, sidePanel);
     addSprite(m, "title/slide_in.webp", 420, 110,
-              [](cairo_t* cr) { drawIconButton(cr, 420, 110, colour::grass, Face::Normal, {iconPeople, iconPlay}); });
+              [](cairo_t* cr) { drawLabelButton(cr, 420, 110, "", colour::grass, Face::Normal, iconPeople); });
     addSprite(m, "title/slide_out.webp", 420, 110,
-              [](cairo_t* cr) { drawIconButton(cr, 420, 110, colour::stone, Face::Normal, {iconPeople, iconBack}); });
+              [](cairo_t* cr) { drawLabelButton(cr, 420, 110, "", colour::stone, Face::Normal, iconBack); });
 
     struct SlideButton {
         const char* stem;

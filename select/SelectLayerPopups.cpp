@@ -15,10 +15,12 @@
 #include "engine/actions/Sequence.h"
 #include "engine/core/Clock.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/Label.h"
 #include "engine/widgets/Layout.h"
 #include "game/DigitCells.h"
 #include "game/GameLayer.h"
+#include "game/PuzzlePrefetch.h"
 #include "game/RubyDigits.h"
 #include "select/Catalogue.h"
 #include "select/PreviewSpin.h"
@@ -354,6 +356,9 @@ void SelectLayer::popup1_visible(engine::Sprite* sprite, int level) {
     const int shownLevel = level >= 0 && level < 4 ? level : 0;
     ex_cPicCount = static_cast<signed char>(shownLevel);
     popup_visible(popup1.get(), kPieceCountPopup);
+    // While the player picks the options, the puzzle's images decode on the workers, so the
+    // frame that builds the game only cuts the pieces.
+    prefetchPuzzleImages(pictureNumber(currentTab, ex_nSelectIdx), shownLevel);
     const float w = popup1->contentSize().width, h = popup1->contentSize().height;
     popup1->removeChildByTag(kPictureTag);
     popup1->removeChildByTag(kGridOverlayTag);
@@ -447,6 +452,8 @@ void SelectLayer::popup3_visible(int mode) {
 // --- buttons -------------------------------------------------------------------------------------
 
 void SelectLayer::popup1_close() {
+    // The puzzle's images decoded for this popup are not needed unless a game starts.
+    engine::TextureCache::instance().releasePrefetch();
     spinTicks = kSpinIdle;
     ex_cSpin = 0;
     ex_cGrid = 0;

@@ -14,6 +14,7 @@
 #include "engine/render/SpriteFrame.h"
 #include "game/DigitCells.h"
 #include "game/GameLayer.h"
+#include "game/PuzzlePrefetch.h"
 #include "title/TitleButtons.h"
 #include "title/TitleLabels.h"
 #include "title/TitleRules.h"
@@ -85,6 +86,8 @@ void TitleLayer::viewChallenge() {
     std::srand(static_cast<unsigned>(engine::Clock::instance().wallSeconds()));
     ex_nSelectIdx = -1;
     ex_nSelectIdx = static_cast<int16_t>(challengePicture(ex_cStarInfo, [] { return std::rand(); }));
+    // The challenge's 225 pieces are cut from images decoded while the player reads the popup.
+    if (ex_nSelectIdx > 0) prefetchPuzzleImages(ex_nSelectIdx, 3);
 
     // A cover left by a challenge dismissed with the back key is replaced, not stacked.
     sharedPopup->removeChildByTag(kChallengeCoverTag);

@@ -159,11 +159,17 @@ void TextureCache::prefetch(const std::vector<std::string>& names, std::function
     batch->remaining = names.size() + 1;
     m_prefetch = batch;
     auto arrived = [batch](Texture* texture) {
-        if (texture) batch->held.emplace_back(texture);
+        if (texture && !batch->released) batch->held.emplace_back(texture);
         if (--batch->remaining == 0 && batch->done) batch->done();
     };
     for (const std::string& name : names) addImageAsync(name, arrived);
     runOnEngineThread([arrived] { arrived(nullptr); });
+}
+
+void TextureCache::releasePrefetch() {
+    if (!m_prefetch) return;
+    m_prefetch->released = true;
+    m_prefetch->held.clear();
 }
 
 size_t TextureCache::prefetchPending() const {

@@ -47,6 +47,9 @@ public:
     void prefetch(const std::vector<std::string>& names, std::function<void()> done = {});
     // Files of the last prefetch that have not arrived yet.
     size_t prefetchPending() const;
+    // Lets go of the last prefetch's textures (the player went elsewhere): they are dropped with
+    // the other unused textures, and what is still on its way is not held either.
+    void releasePrefetch();
 
     // The cached texture for the file, or nullptr; never loads.
     Texture* textureForKey(const std::string& name) const;
@@ -112,6 +115,7 @@ private:
         size_t remaining = 0;
         std::function<void()> done;
         std::vector<RefPtr<Texture>> held;
+        bool released = false;
     };
     std::shared_ptr<Prefetch> m_prefetch;  // the last prefetch; earlier ones still finish
 

@@ -3,6 +3,7 @@
 // thumbnail that does not load.
 
 #include "SelectSceneFixture.h"
+#include "game/PuzzlePrefetch.h"
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
@@ -268,11 +269,21 @@ TEST_F(SelectCatalogueTest, ReadyTicksReportChangedProgressAndLeavingDropsTheSce
     EXPECT_EQ(ex_bChanged, 0);
 
     tapAt(rowPoint(0, {348, 184}));  // popup 1 holds picture 1
+    // While it is open the puzzle's picture and masks decode on the workers, ahead of the game.
+    engine::TextureCache& cache = engine::TextureCache::instance();
+    const std::string mask = puzzleMaskFile(ex_cPicCount, 2, false);
+    for (int i = 0; i < 3000 && !(cache.textureForKey("picture/1.webp") && cache.textureForKey(mask)); ++i) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_NE(cache.textureForKey("picture/1.webp"), nullptr);
+    EXPECT_NE(cache.textureForKey(mask), nullptr) << mask;
     back();
     ASSERT_NE(engine::TextureCache::instance().textureForKey("thum/1.webp"), nullptr);
     back();  // to the title
     frames(2);
     ASSERT_EQ(runningLayer(), "TitleLayer");
-    for (const char* file : {"thum/1.webp", "thum/150.webp", "picture/1.webp"})
+    for (const std::string& file : {std::string("thum/1.webp"), std::string("thum/150.webp"),
+                                    std::string("picture/1.webp"), mask})
         EXPECT_EQ(engine::TextureCache::instance().textureForKey(file), nullptr) << file;
 }

@@ -147,7 +147,8 @@ struct ClampedStepFetch {  // the same where a span end touches the edge of the 
 };
 // a + (b - a) * f / 256 on the four bytes of two pixels at once, f in 0..256, rounded: each
 // 16-bit lane holds at most 255 * 256 + 128, so no lane carries into the next.
-[[gnu::always_inline]] inline uint32_t lerpLanes(uint32_t a, uint32_t b, uint32_t f) {
+// Used by the scalar mixFour; the SSE2 one keeps its rounding.
+[[maybe_unused, gnu::always_inline]] inline uint32_t lerpLanes(uint32_t a, uint32_t b, uint32_t f) {
     const uint32_t g = 256 - f;
     const uint32_t rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f + 0x00800080u) >> 8) & 0x00FF00FFu;
     const uint32_t ga =

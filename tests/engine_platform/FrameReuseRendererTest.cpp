@@ -16,7 +16,6 @@ using namespace engine;
 namespace {
 
 constexpr int kW = 64, kH = 64;
-const int kQuad[6] = {0, 1, 2, 0, 2, 3};
 
 Texture* makeTexture(int w, int h, uint8_t alpha, uint8_t seed) {
     Image img;

@@ -18,6 +18,8 @@
 #include "engine/storage/Files.h"
 #include "game/GameLayer.h"
 
+#include "DealtGame.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -42,23 +44,7 @@ void step() {
 
 GameLayer* dealtScene() {
     engine::setEngineThread();
-    engine::Files::instance().setSearchPaths({TILVANOR_ASSET_DIR});
-    engine::Clock::instance().setVirtual(true);
-    engine::SpriteFrameCache::instance().addSpriteFramesWithFile("gfx/popup.plist");
-    engine::SpriteFrameCache::instance().addSpriteFramesWithFile("gfx/num.plist");
-    ex_cPicCount = 1;
-    ex_cPicType = 0;
-    ex_nSelectIdx = 101;
-    ex_cPlayType = 0;
-    ex_cInfo[kInfoSound] = 0;
-    ex_cInfo[kInfoTutorial] = 4;
-    engine::SceneManager::instance().reset();
-    engine::Scene* scene = GameLayer::scene();
-    engine::SceneManager::instance().runWithScene(scene);
-    auto* layer = dynamic_cast<GameLayer*>(scene->children()[0]);
-    for (int i = 0; i < 600 && !(layer->started && layer->pieces.empty() && layer->touchListener->isEnabled()); ++i)
-        step();
-    return layer;
+    return benchsupport::dealtGame(1, 101, step);
 }
 
 std::atomic<long> g_calls{0};

@@ -18,6 +18,7 @@
 #include "game/PieceHomeTable.h"
 
 #include "BenchRatios.h"
+#include "DealtGame.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -37,24 +38,9 @@ void step() {
 
 // A 15 x 15 single game, dealt, with every other tray piece laid on the board beside its place.
 GameLayer* halfSolvedScene(const std::filesystem::path& dir) {
-    engine::Files::instance().setSearchPaths({TILVANOR_ASSET_DIR});
     engine::Files::instance().setWritablePath(dir.string());
     setWritePath();
-    engine::Clock::instance().setVirtual(true);
-    engine::SpriteFrameCache::instance().addSpriteFramesWithFile("gfx/popup.plist");
-    engine::SpriteFrameCache::instance().addSpriteFramesWithFile("gfx/num.plist");
-    ex_cPicCount = 3;
-    ex_cPicType = 0;
-    ex_nSelectIdx = 200;
-    ex_cPlayType = 0;
-    ex_cInfo[kInfoSound] = 0;
-    ex_cInfo[kInfoTutorial] = 4;
-    engine::SceneManager::instance().reset();
-    engine::Scene* scene = GameLayer::scene();
-    engine::SceneManager::instance().runWithScene(scene);
-    auto* layer = dynamic_cast<GameLayer*>(scene->children()[0]);
-    for (int i = 0; i < 600 && !(layer->started && layer->pieces.empty() && layer->touchListener->isEnabled()); ++i)
-        step();
+    GameLayer* layer = benchsupport::dealtGame(3, 200, step);
     for (size_t i = 0; i < layer->trayPieces.size(); ++i) {
         GameLayer::SpritePtr piece = layer->trayPieces[i];
         layer->trayPieces.erase(layer->trayPieces.begin() + static_cast<long>(i));

@@ -15,6 +15,7 @@
 #include "game/GameLayer.h"
 
 #include "BenchRatios.h"
+#include "DealtGame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,23 +33,7 @@ void step() {
 
 // A 15 x 15 puzzle scene with its tray dealt, sound off, no tutorial.
 GameLayer* dealtScene() {
-    engine::Files::instance().setSearchPaths({TILVANOR_ASSET_DIR});
-    engine::Clock::instance().setVirtual(true);
-    engine::SpriteFrameCache::instance().addSpriteFramesWithFile("gfx/popup.plist");
-    engine::SpriteFrameCache::instance().addSpriteFramesWithFile("gfx/num.plist");
-    ex_cPicCount = 3;
-    ex_cPicType = 0;
-    ex_nSelectIdx = 200;
-    ex_cPlayType = 0;
-    ex_cInfo[kInfoSound] = 0;
-    ex_cInfo[kInfoTutorial] = 4;
-    engine::SceneManager::instance().reset();
-    engine::Scene* scene = GameLayer::scene();
-    engine::SceneManager::instance().runWithScene(scene);
-    auto* layer = dynamic_cast<GameLayer*>(scene->children()[0]);
-    for (int i = 0; i < 600 && !(layer->started && layer->pieces.empty() && layer->touchListener->isEnabled()); ++i)
-        step();
-    return layer;
+    return benchsupport::dealtGame(3, 200, step);
 }
 
 void BM_EmptyFrame(benchmark::State& state) {

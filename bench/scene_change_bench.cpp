@@ -169,10 +169,14 @@ void walkLaunch(const std::filesystem::path& dir) {
     s.finish();
 }
 
-// The selection opened directly, then a game at the level started from popup 1.
+// Launched, through the title into the selection, then a game at the level from popup 1.
 void walkLevel(const std::filesystem::path& dir, int level, bool spin) {
     writeSaves(dir / "data");
-    DriverSession s(dir, std::string(kNow) + "--scene select");
+    DriverSession s(dir, kNow);
+    s.send("wait 2.3");
+    s.send("back");  // the day's calendar
+    s.send("wait 0.5");
+    s.send("tap 360 640");
     s.send("wait 1.5");
     s.send("frames-stats");
     startFromSelection(s, level, spin, "selection -> popup 1");

@@ -13,20 +13,24 @@ namespace {
 
 // A label that keeps its words inside a width. The text is measured again whenever it renders
 // again (a new language, a font that became available), so the fit is checked before each draw
-// rather than once when the label is made.
+// rather than once when the label is made. When it is made the text is only measured: its
+// pixels are made at its first draw, not in the frame that builds the scene.
 class FittedLabel : public engine::Label {
 public:
     float roomWidth = 0;
 
-    void fit() {
-        updateContent();
+    void fit(bool render) {
+        if (render)
+            updateContent();
+        else
+            measureContent();
         const float width = contentSize().width;
         setScale(width > roomWidth && width > 0 ? roomWidth / width : 1.0f);
     }
 
     void visit(engine::Renderer& renderer, const engine::Affine& parentToWorld, uint8_t parentOpacity,
                engine::Color3B parentColor) override {
-        if (isVisible()) fit();
+        if (isVisible()) fit(true);
         Label::visit(renderer, parentToWorld, parentOpacity, parentColor);
     }
 };
@@ -53,7 +57,7 @@ engine::Label* addImageLabel(engine::Node* image, GameLabel text, const LabelRoo
     label->setFont("Arial-Bold", room.size);
     label->setTextColor(colour);
     label->roomWidth = room.right - room.left;
-    label->fit();
+    label->fit(false);
     label->setPosition((room.left + room.right) / 2, room.y);
     int top = 0;
     for (const engine::Node* child : image->children()) top = std::max(top, child->localZOrder());

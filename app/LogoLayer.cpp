@@ -4,11 +4,14 @@
 #include "app/LayerScene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/TextureCache.h"
 #include "more/MoreLayer.h"
 #include "more/MoreManager.h"
 #include "title/TitleLayer.h"
 
-engine::Scene* LogoLayer::scene() { return createLayerScene<LogoLayer>(); }
+engine::Scene* LogoLayer::scene() {
+    return createLayerScene<LogoLayer>();
+}
 
 bool LogoLayer::init() {
     if (!initWithColor({250, 250, 250, 255})) return false;
@@ -21,6 +24,10 @@ bool LogoLayer::init() {
         logo->setPosition(visibleOrigin.x + visibleSize.width * 0.5f, visibleOrigin.y + visibleSize.height * 0.5f);
         addChild(logo);
     }
+
+    // The title's images decode on the texture cache's workers while the logo shows, so that the
+    // frame that builds the title finds them all cached.
+    engine::TextureCache::instance().prefetch(TitleLayer::buildImages());
 
     scheduleOnce([this](float dt) { cb_LogoTimer(dt); }, kLogoSeconds, "cb_LogoTimer");
     return true;

@@ -4,9 +4,10 @@
 // frame as a fraction of the 16.7 ms budget of a 60 fps frame, and as a ratio to the floor of an
 // idle frame measured in the same runs (medians over the repetitions).
 //
-// Scenes that are still stand-ins (title, selection) are measured as they are: the title's Play
-// starts a 9-piece game without a prefetch, and a game at each level is started the way the
-// selection scene will start it, with its images prefetched (`--scene game`).
+// The walk is the player's: launch, logo, title (the first start's calendar closed with the back
+// key), Play into the selection, popup 1 and a game at each level, the game's popups, its clear
+// with the result popup, retry into the selection, the game left for the title, and the title's
+// challenge of 225 turned pieces.
 
 #include "DriverProcess.h"
 #include "DriverSession.h"
@@ -20,6 +21,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 using testsupport::parseJson;
@@ -75,7 +77,35 @@ bool press(DriverSession& session, const std::string& popupSrc, int tag) {
     return false;
 }
 
-// Launch, logo, title, its stand-in Play into a 9-piece game, the game's popups, back to the title.
+// Where the piece-count buttons of the selection's first row are, by level.
+const char* const kFirstRowLevel[4] = {"tap 358 850", "tap 598 850", "tap 358 738", "tap 598 738"};
+const char* const kPieceNames[4] = {"9 pieces", "25 pieces", "100 pieces", "225 pieces"};
+
+// Tags of the buttons pressed on the way.
+constexpr int kCloseButton = 1, kRotationButton = 19, kStartButton = 21;
+constexpr int kQuitButton = 14, kRetryButton = 15, kContinueButton = 16, kYesButton = 0;
+
+// From the open selection: popup 1 on the first row's level (with turns when `spin`), its start,
+// and the game's deal.
+void startFromSelection(DriverSession& s, int level, bool spin, const std::string& popupName) {
+    const std::string name = std::string(kPieceNames[level]) + (spin ? " with turns" : "");
+    s.send(kFirstRowLevel[level]);
+    s.send("frames 2");
+    record(popupName + ", " + name, s);
+    if (spin) {
+        press(s, "popupbg_1.webp", kRotationButton);
+        s.send("frames 1");
+        s.send("frames-stats");
+    }
+    press(s, "popupbg_1.webp", kStartButton);
+    s.send("wait 0.5");
+    record("popup 1 -> game, " + name, s);
+    s.send("wait 3");
+    record("deal, " + name, s);
+}
+
+// Launch, logo, title, the selection, a 9-piece game with its popups, hints and clear, retry into
+// the selection, a 25-piece game left for the title, and the title's challenge.
 void walkLaunch(const std::filesystem::path& dir) {
     writeSaves(dir / "data");
     DriverSession s(dir, kNow);
@@ -84,53 +114,72 @@ void walkLaunch(const std::filesystem::path& dir) {
     record("idle frame (logo) [floor]", s);
     s.send("wait 0.5");
     record("logo -> title", s);
+    s.send("wait 1");
+    s.send("back");  // the day's calendar
     s.send("wait 0.5");
     s.send("frames-stats");
-    s.send("tap 360 540");
-    s.send("wait 0.3");
-    record("title -> game, 9 pieces (stand-in Play, no prefetch)", s);
-    s.send("wait 3");
-    record("deal, 9 pieces", s);
+    s.send("tap 360 640");
+    s.send("wait 1.5");
+    record("title -> selection", s);
+
+    startFromSelection(s, 0, false, "selection -> popup 1");
+    s.send(kHintButton);
+    s.send("frames 2");
+    record("hint flies a piece", s);
+    s.send("wait 1.2");
     s.send(kPauseButton);
     s.send("frames 2");
     record("pause popup opens", s);
-    press(s, "popup/setupbg2.webp", 14);
+    press(s, "popup/setupbg2.webp", kContinueButton);
+    s.send("wait 0.5");
+    s.send("frames-stats");
+    for (int i = 0; i < 9; ++i) {
+        s.send(kHintButton);
+        s.send("wait 1.2");
+    }
+    s.send("wait 1.5");
+    record("clear and result popup", s);
+    press(s, "popupbg_1.webp", kRetryButton);
+    s.send("wait 1.5");
+    record("result -> selection (retry)", s);
+
+    // The retry reopens popup 1 on the played picture; it is closed for the next level.
+    press(s, "popupbg_1.webp", kCloseButton);
+    s.send("wait 0.3");
+    s.send("frames-stats");
+    startFromSelection(s, 1, false, "selection -> popup 1 (after a game)");
+    s.send(kPauseButton);
+    s.send("frames 2");
+    s.send("frames-stats");
+    press(s, "popup/setupbg2.webp", kQuitButton);
     s.send("frames 2");
     record("leave popup opens", s);
-    press(s, "popupbg_4.webp", 0);
+    press(s, "popupbg_4.webp", kYesButton);
     s.send("wait 0.5");
     record("game -> title", s);
+
+    s.send("tap 360 520");
+    s.send("frames 2");
+    record("title -> challenge popup", s);
+    press(s, "popupbg_2.webp", kStartButton);
+    s.send("wait 0.5");
+    record("challenge popup -> game, 225 turned pieces", s);
+    s.send("wait 3");
+    record("deal, 225 turned pieces (challenge)", s);
     s.finish();
 }
 
-// A game started as the selection scene starts it, its deal, and for 9 pieces the hints, the
-// clear with its result popup, retry into the selection and the selection back to the title.
-void walkGame(const std::filesystem::path& dir, int level, int spin, int picture) {
+// Launched, through the title into the selection, then a game at the level from popup 1.
+void walkLevel(const std::filesystem::path& dir, int level, bool spin) {
     writeSaves(dir / "data");
-    const int pieces = (level == 0 ? 3 : level == 1 ? 5 : level == 2 ? 10 : 15);
-    const std::string name = std::to_string(pieces * pieces) + " pieces" + (spin ? " with turns" : "");
-    DriverSession s(dir, std::string(kNow) + "--scene game --level " + std::to_string(level) + " --spin " +
-                             std::to_string(spin) + " --picture " + std::to_string(picture));
-    record("selection -> game, " + name + " (prefetched)", s);
-    s.send("wait 3");
-    record("deal, " + name, s);
-    if (level == 0) {
-        s.send(kHintButton);
-        s.send("frames 2");
-        record("hint flies a piece", s);
-        for (int i = 0; i < 9; ++i) {
-            s.send(kHintButton);
-            s.send("wait 1.2");
-        }
-        s.send("wait 1.5");
-        record("clear and result popup", s);
-        press(s, "popupbg_1.webp", 15);
-        s.send("wait 0.5");
-        record("result -> selection (retry)", s);
-        s.send("tap 360 540");
-        s.send("wait 0.3");
-        record("selection -> title", s);
-    }
+    DriverSession s(dir, kNow);
+    s.send("wait 2.3");
+    s.send("back");  // the day's calendar
+    s.send("wait 0.5");
+    s.send("tap 360 640");
+    s.send("wait 1.5");
+    s.send("frames-stats");
+    startFromSelection(s, level, spin, "selection -> popup 1");
     s.finish();
 }
 
@@ -138,13 +187,10 @@ void BM_SceneChangeWalk(benchmark::State& state) {
     for (auto _ : state) {
         TempDir launch("bench-walk-launch");
         walkLaunch(launch.path());
-        const int pictures[4] = {101, 140, 170, 200};
-        for (int level = 0; level < 4; ++level) {
+        for (const auto& [level, spin] : {std::pair{2, false}, std::pair{3, false}, std::pair{3, true}}) {
             TempDir game("bench-walk-game");
-            walkGame(game.path(), level, 0, pictures[level]);
+            walkLevel(game.path(), level, spin);
         }
-        TempDir turned("bench-walk-turned");
-        walkGame(turned.path(), 3, 1, 150);
     }
 }
 

@@ -44,6 +44,22 @@ engine::Sprite* faceWithIcon(const std::string& face, const std::string& icon) {
 
 }  // namespace
 
+std::vector<std::string> SelectLayer::buildImages() {
+    return {"bg/selectbg.webp", "select/selecttopbar.webp", "common/topbar_0.webp", "common/back_0.webp",
+            "common/back_1.webp", "popup/picturebg.webp", "popup/btn_next_1.webp", "common/ruby.webp",
+            "select/btn_select_ani.webp", "select/star.webp", "select/btn_nomal_0.webp", "select/btn_nomal_1.webp",
+            "select/btn_addphoto_0.webp", "select/btn_addphoto_1.webp", "select/btn_import_0.webp",
+            "select/btn_import_1.webp", "popup/popup1/boxtext_0.webp", "popup/popup1/boxtext_1.webp",
+            "popup/popup1/boxtext_2.webp", "popup/popup1/box.webp", "popup/popup1/hint_1.webp", "ingame/hintitem.webp",
+            "popup/popup1/check.webp", "popup/popup2/selectpiece.webp", "popup/ruby_0.webp",
+            "popup/popup3/hintbuy.webp", "popup/popup3/sloticon.webp", "popup/popup3/takephoto.webp",
+            "popup/popup3/fromgallery.webp", "popup/popup3/select.webp", "popup/popup4/rubybg_1.webp",
+            "common/loading.webp", "common/loading_1.webp",
+            // What popup 1 adds over the picture each time it opens.
+            "popup/popup1/grid.webp", "popup/9piece.webp", "popup/25piece.webp", "popup/100piece.webp",
+            "popup/225piece.webp"};
+}
+
 engine::Scene* SelectLayer::scene() {
     return createLayerScene<SelectLayer>();
 }
@@ -115,6 +131,9 @@ bool SelectLayer::init() {
     build_tabs();
     build_popups();
     build_loading();
+    // The fixed screen's textures stay through the purge when the scene goes, so that a return
+    // from a game builds from cached pixels instead of decoding them in its first frame.
+    engine::TextureCache::instance().keep(buildImages());
 
     // 5. and 6. Listeners, off while loading.
     build_listeners();

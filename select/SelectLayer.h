@@ -102,6 +102,11 @@ public:
 
     // A scene holding a built SelectLayer.
     static engine::Scene* scene();
+    // The image files of the fixed screen, the popups and the loading display, which every
+    // build loads, and the grid and level titles popup 1 adds when it opens: the scene before
+    // the first visit can have them decoded on the texture cache's workers, and they stay cached
+    // while the player is away.
+    static std::vector<std::string> buildImages();
     SelectLayer();
     // Drops the textures nothing uses any more (this scene's thumbnails and pictures).
     ~SelectLayer() override;

@@ -10,6 +10,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "game/RubyDigits.h"
 #include "more/MoreLayer.h"
 #include "more/MoreManager.h"
@@ -31,6 +32,36 @@ constexpr float kDigitH = 21;
 
 engine::Scene* TitleLayer::scene() {
     return createLayerScene<TitleLayer>();
+}
+
+std::vector<std::string> TitleLayer::buildImages() {
+    std::vector<std::string> files = {
+        // Background, top bar and the main menu.
+        "bg/bg.webp", "title/topbar.webp", titleArtFile(ex_cLanguage), "common/topbar_0.webp", "common/back_0.webp",
+        "common/back_1.webp", "common/set_0.webp", "common/set_1.webp", "title/play.webp", "title/challenge.webp",
+        "title/multi.webp", "title/achieve.webp", "title/more.webp", "title/leader.webp", "title/bottommore.webp",
+        "title/bottomshare.webp", "title/bottompad.webp",
+        // The slide panel.
+        "title/slide.webp", "title/slide_in.webp", "title/slide_out.webp",
+        // The settings, message and social-bonus popups, the wait display and the challenge.
+        "popup/setupbg.webp", "common/soundon_0.webp", "common/soundon_1.webp", "common/soundoff_0.webp",
+        "common/soundoff_1.webp", "common/review_0.webp", "common/review_1.webp", "common/reward_0.webp",
+        "common/reward_1.webp", "common/facebook_0.webp", "common/facebook_1.webp", "popup/popup4/rubybg_0.webp",
+        "common/moregame.webp", "common/ok.webp", "popup/popup3/getitem.webp", "popup/popup3/get.webp",
+        "common/loading_1.webp", "popup/225piece.webp", "popup/picturebg.webp", "popup/best.webp",
+        "popup/btn_next_1.webp"};
+    // The entry about to be made counts one more: its parity picks the social button.
+    files.push_back((ex_nYoutube + 1) % 2 == 0 ? "title/bottomface.webp" : "title/bottomyoutube.webp");
+    for (const char* stem : {"multi", "achieve", "leader", "friend", "invitation"})
+        files.push_back(slideButtonFile(stem, ex_cLanguage));
+    if (GdprManager::getInstance()->consentApplies)
+        for (const char* file :
+             {"popup/bt_option_gdpr.webp", "popup/bt_option_gdpr_light.webp", "gdpr/board.webp", "gdpr/title_gdpr.webp",
+              "gdpr/content_gdpr.webp", "gdpr/bt_agree_b.webp", "gdpr/bt_disagree.webp", "gdpr/learnmore.webp",
+              "gdpr/bt_close.webp", "gdpr/title_notice.webp", "gdpr/content_notice.webp", "gdpr/bt_yes.webp",
+              "gdpr/bt_no.webp"})
+            files.push_back(file);
+    return files;
 }
 
 TitleLayer::TitleLayer() = default;
@@ -114,6 +145,10 @@ bool TitleLayer::init() {
     checkPopupProcess();
     schedule([this](float dt) { cb_TitleTimer(dt); }, 0.1f, kTitleTimerKey);
     playBackgroundMusic("snd/bgm.ogg");
+
+    // 13. The selection's fixed images decode on the workers while the title shows, so that Play
+    // builds the selection from cached pixels.
+    engine::TextureCache::instance().prefetch(SelectLayer::buildImages());
     return true;
 }
 

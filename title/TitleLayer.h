@@ -29,6 +29,7 @@
 #include "engine/ui/ProgressBar.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -133,6 +134,10 @@ public:
 
     // A scene holding a built TitleLayer.
     static engine::Scene* scene();
+    // Every image file the next title entry's build loads (in the player's language, with the
+    // social button of that entry and the consent popups where consent applies), so that the
+    // scene before it can have them decoded on the texture cache's workers.
+    static std::vector<std::string> buildImages();
     TitleLayer();
     ~TitleLayer() override;
     // The build, in its order: art, menus, ruby digits, dimmer, panel, popups, wait display,

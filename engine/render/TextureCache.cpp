@@ -97,6 +97,7 @@ Texture* TextureCache::addImage(const std::string& name) {
     std::string failure;
     std::optional<Image> image = loadKey(key, name, failure);
     ++m_decodeCount;
+    ++m_engineDecodeCount;
     Texture* texture = nullptr;
     if (!image) {
         logLine(failure);
@@ -249,12 +250,21 @@ std::string TextureCache::keyForTexture(const Texture* texture) const {
 void TextureCache::removeTexture(Texture* texture) {
     if (!texture) return;
     std::erase_if(m_textures, [texture](const auto& entry) { return entry.second.get() == texture; });
+    std::erase_if(m_kept, [texture](const auto& entry) { return entry.second.get() == texture; });
 }
 
 void TextureCache::removeTextureForKey(const std::string& name) {
     for (const std::string& key : lookupKeys(name)) {
         m_textures.erase(key);
         m_brokenKeys.erase(key);
+        m_kept.erase(key);
+    }
+}
+
+void TextureCache::keep(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        const std::string key = keyFor(name);
+        if (auto it = m_textures.find(key); !key.empty() && it != m_textures.end()) m_kept[key] = it->second;
     }
 }
 
@@ -265,6 +275,7 @@ void TextureCache::removeUnusedTextures() {
 void TextureCache::removeAll() {
     m_textures.clear();
     m_brokenKeys.clear();
+    m_kept.clear();
     if (m_prefetch) m_prefetch->held.clear();
 }
 

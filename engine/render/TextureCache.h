@@ -51,6 +51,10 @@ public:
     // the other unused textures, and what is still on its way is not held either.
     void releasePrefetch();
 
+    // Holds the cached textures of the files (those not cached are skipped) through every purge
+    // of unused textures until removeAll: a scene the player comes back to keeps its pixels.
+    void keep(const std::vector<std::string>& names);
+
     // The cached texture for the file, or nullptr; never loads.
     Texture* textureForKey(const std::string& name) const;
     // The absolute file path under which the texture is cached (async callbacks tell their files
@@ -68,6 +72,8 @@ public:
     size_t textureCount() const { return m_textures.size(); }
     // Images decoded so far, sync and async (diagnostics; tests check duplicates decode once).
     size_t decodeCount() const { return m_decodeCount.load(); }
+    // Of those, the images decoded on the engine thread, inside the frame that asked for them.
+    size_t engineDecodeCount() const { return m_engineDecodeCount; }
 
     // Worker threads that decode asynchronous loads side by side.
     static constexpr size_t kWorkerCount = 2;
@@ -117,7 +123,9 @@ private:
         std::vector<RefPtr<Texture>> held;
         bool released = false;
     };
-    std::shared_ptr<Prefetch> m_prefetch;  // the last prefetch; earlier ones still finish
+    std::shared_ptr<Prefetch> m_prefetch;           // the last prefetch; earlier ones still finish
+    std::map<std::string, RefPtr<Texture>> m_kept;
+    size_t m_engineDecodeCount = 0;  // key -> texture held by keep()
 
     // Shared with the worker.
     std::mutex m_jobLock;

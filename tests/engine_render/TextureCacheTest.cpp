@@ -188,6 +188,35 @@ TEST_F(TextureCacheTest, RemoveUnusedKeepsTexturesSomeoneHolds) {
     EXPECT_EQ(cache.textureCount(), 0u);
 }
 
+TEST_F(TextureCacheTest, KeptTexturesOutlivePurgesUntilRemovedOrRewritten) {
+    dir.write("c.png", pngOf(patternImage(1, 1)));
+    for (const char* name : {"a.png", "sub/b.webp", "c.png"}) ASSERT_NE(cache.addImage(name), nullptr);
+    // A file not cached (or missing) is skipped: keeping never loads.
+    cache.keep({"a.png", "./sub/b.webp", "c.png", "bad.png", "missing.png"});
+    EXPECT_EQ(cache.textureCount(), 3u);
+    engine::drainAutoreleasePool();
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.textureCount(), 3u);
+    EXPECT_EQ(cache.textureForKey("bad.png"), nullptr);
+
+    // Taken out by texture or by key, a kept texture goes at the next purge like any other.
+    cache.removeTexture(cache.textureForKey("a.png"));
+    cache.removeTextureForKey("sub/b.webp");
+    const size_t decodes = cache.engineDecodeCount();
+    Texture* a = cache.addImage("a.png");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(cache.engineDecodeCount(), decodes + 1);
+    engine::drainAutoreleasePool();
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.textureForKey("a.png"), nullptr);
+    EXPECT_NE(cache.textureForKey("c.png"), nullptr);
+    cache.removeAll();
+    cache.addImage("c.png");
+    engine::drainAutoreleasePool();
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.textureCount(), 0u);
+}
+
 TEST_F(TextureCacheTest, RemovesByTextureByKeyAndForADeletedFile) {
     Texture* a = cache.addImage("a.png");
     Texture* b = cache.addImage("sub/b.webp");

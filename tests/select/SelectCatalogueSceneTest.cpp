@@ -283,7 +283,27 @@ TEST_F(SelectCatalogueTest, ReadyTicksReportChangedProgressAndLeavingDropsTheSce
     back();  // to the title
     frames(2);
     ASSERT_EQ(runningLayer(), "TitleLayer");
-    for (const std::string& file : {std::string("thum/1.webp"), std::string("thum/150.webp"),
-                                    std::string("picture/1.webp"), mask})
+    for (const std::string& file :
+         {std::string("thum/1.webp"), std::string("thum/150.webp"), std::string("picture/1.webp"), mask})
         EXPECT_EQ(engine::TextureCache::instance().textureForKey(file), nullptr) << file;
+}
+
+TEST_F(SelectCatalogueTest, ItsFixedImagesDecodeOffTheFrameAndStayCachedForTheReturn) {
+    engine::TextureCache& cache = engine::TextureCache::instance();
+    // As the title has them decoded on the workers while it shows.
+    cache.prefetch(SelectLayer::buildImages());
+    ASSERT_TRUE(cache.waitUntilIdle(std::chrono::seconds(10)));
+    frames(1);
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        const size_t decodes = cache.engineDecodeCount();
+        SelectLayer* layer = open();
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(cache.engineDecodeCount(), decodes) << "an image of the build is missing from buildImages()";
+        ASSERT_TRUE(untilReady(layer));
+        // Away in a game: nothing but the scene itself holds them now.
+        cache.releasePrefetch();
+        stopScene();
+        frames(1);
+    }
 }

@@ -9,7 +9,9 @@
 #include "engine/audio/Audio.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "more/MoreManager.h"
+#include "select/SelectLayer.h"
 
 TEST_F(TitleTest, RubyDisplayIsRightAlignedAndCapped) {
     TitleLayer* t = enter();
@@ -186,6 +188,35 @@ TEST_F(TitleTest, SocialButtonAlternatesWithTheVideoChannelPerEntry) {
         const bool even = entry % 2 == 0;
         EXPECT_EQ(button(t->mainMenu.get(), TitleLayer::kFacebookButton) != nullptr, even);
         EXPECT_EQ(button(t->mainMenu.get(), TitleLayer::kYoutubeButton) != nullptr, !even);
+    }
+}
+
+TEST_F(TitleTest, ABuildAfterItsImagesWerePrefetchedDecodesNoneInItsFrame) {
+    struct Case {
+        int language;
+        int entries;  // title entries so far, which pick the social button
+        bool consent;
+    };
+    engine::TextureCache& cache = engine::TextureCache::instance();
+    for (const Case c : {Case{1, 0, false}, Case{0, 1, true}, Case{2, 0, false}}) {
+        SCOPED_TRACE(c.language);
+        ex_cLanguage = static_cast<signed char>(c.language);
+        ex_nYoutube = c.entries;
+        GdprManager::getInstance()->consentApplies = c.consent;
+        // As the logo does; the title's own prefetch of the selection's images is made ahead too,
+        // so that only a file missing from the list would decode on the engine thread.
+        std::vector<std::string> files = TitleLayer::buildImages();
+        const std::vector<std::string> selection = SelectLayer::buildImages();
+        files.insert(files.end(), selection.begin(), selection.end());
+        cache.prefetch(files);
+        ASSERT_TRUE(cache.waitUntilIdle(std::chrono::seconds(10)));
+        frames(1);
+        const size_t decodes = cache.engineDecodeCount();
+        ASSERT_NE(enter(), nullptr);
+        EXPECT_EQ(cache.engineDecodeCount(), decodes) << "an image of the build is missing from buildImages()";
+        stopScene();
+        cache.releasePrefetch();
+        cache.removeAll();
     }
 }
 

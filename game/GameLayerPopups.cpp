@@ -14,6 +14,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/NineSliceSprite.h"
 #include "game/DealRules.h"
 #include "game/TrayLayout.h"
@@ -671,6 +672,9 @@ void GameLayer::pre_replaceScene() {
     if (ex_cPlayType == 2) doMultiPlayEnd();
     hintAnimation.reset();
     if (ex_cInfo[kInfoReviewShown] == 1) doFullAdOn();
+    // The next scene's images decode on the workers during the 0.3 s before it is made, so the
+    // frame that builds it finds them cached.
+    engine::TextureCache::instance().prefetch(returnToTitle ? TitleLayer::buildImages() : SelectLayer::buildImages());
     scheduleOnce([this](float delta) { cb_replaceTimer(delta); }, kLeaveDelay, "replace");
 }
 

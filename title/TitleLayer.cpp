@@ -50,8 +50,13 @@ std::vector<std::string> TitleLayer::buildImages() {
         "common/moregame.webp", "common/ok.webp", "popup/popup3/getitem.webp", "popup/popup3/get.webp",
         "common/loading_1.webp", "popup/225piece.webp", "popup/picturebg.webp", "popup/best.webp",
         "popup/btn_next_1.webp"};
-    // The entry about to be made counts one more: its parity picks the social button.
-    files.push_back((ex_nYoutube + 1) % 2 == 0 ? "title/bottomface.webp" : "title/bottomyoutube.webp");
+    // Both social buttons (the entry's parity picks one), the challenge's cover and the daily
+    // calendar: the entry may open either popup at once.
+    for (const char* file :
+         {"title/bottomface.webp", "title/bottomyoutube.webp", "popup/popup2/random.webp", "popup/popup2/everyday.webp",
+          "popup/popup2/everyday_0.webp", "popup/popup2/everyday_1.webp"})
+        files.push_back(file);
+    for (int day = 1; day <= 9; ++day) files.push_back("popup/popup2/c" + std::to_string(day) + ".webp");
     for (const char* stem : {"multi", "achieve", "leader", "friend", "invitation"})
         files.push_back(slideButtonFile(stem, ex_cLanguage));
     if (GdprManager::getInstance()->consentApplies)

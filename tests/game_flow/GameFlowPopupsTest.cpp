@@ -8,11 +8,15 @@
 #include "desktop/HostOverlay.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/core/EngineThread.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/Label.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -399,8 +403,16 @@ TEST_F(GameFlowPopups, ResultButtonsAndBackKeyLeaveForTheTitleOrTheSelection) {
         EXPECT_FALSE(layer->hintAnimation);
         frames(16);  // 0.27 s
         EXPECT_EQ(runningLayer(), "GameLayer");
+        // The next scene's images decode on the workers meanwhile; its build decodes none.
+        engine::TextureCache& cache = engine::TextureCache::instance();
+        for (int i = 0; i < 5000 && cache.prefetchPending() > 0; ++i) {
+            engine::drainEngineThreadQueue();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        const size_t decodes = cache.engineDecodeCount();
         frames(4);
         EXPECT_EQ(runningLayer(), c.next);
+        EXPECT_EQ(cache.engineDecodeCount(), decodes) << c.next << " decoded an image in the frame that built it";
     }
 }
 

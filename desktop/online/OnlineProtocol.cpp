@@ -47,7 +47,8 @@ std::optional<std::vector<std::string>> words(const std::string& payload) {
 }
 
 std::optional<int> number(const std::string& s, int low, int high) {
-    if (s.empty() || s.size() > 6 || (s.size() > 1 && s[0] == '0')) return std::nullopt;
+    // Digits only, as the senders write them: no sign (a "-0" would read as 0), no leading zero.
+    if (s.empty() || s.size() > 6 || s[0] < '0' || s[0] > '9' || (s.size() > 1 && s[0] == '0')) return std::nullopt;
     int v = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || end != s.data() + s.size() || v < low || v > high) return std::nullopt;

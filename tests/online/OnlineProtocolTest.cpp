@@ -28,6 +28,8 @@ TEST(OnlineProtocol, PlayPayloadsAreCheckedWhole) {
         {"count 99", false, 0},
         {"count -1", false, 0},
         {"count 07", false, 0},
+        {"count -0", false, 0},
+        {"count -00", false, 0},
         {"count 7 ", false, 0},
         {"count  7", false, 0},
         {"count 7x", false, 0},

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
@@ -87,4 +88,18 @@ int DriverSession::finish() {
     ::waitpid(m_pid, &status, 0);
     m_pid = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int DriverSession::kill() {
+    if (m_pid <= 0) return -1;
+    ::kill(m_pid, SIGKILL);
+    for (FILE** f : {&m_to, &m_from})
+        if (*f) {
+            std::fclose(*f);
+            *f = nullptr;
+        }
+    int status = 0;
+    ::waitpid(m_pid, &status, 0);
+    m_pid = -1;
+    return WIFSIGNALED(status) ? WTERMSIG(status) : -1;
 }

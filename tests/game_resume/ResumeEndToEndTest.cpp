@@ -3,6 +3,7 @@
 // were; "New game" deals afresh; the clear removes the file.
 
 #include "DriverProcess.h"
+#include "DriverSession.h"
 #include "TreePieces.h"
 #include "game/PieceHomeTable.h"
 #include "game/ResumeFile.h"
@@ -20,7 +21,6 @@
 namespace fs = std::filesystem;
 using testsupport::parseJson;
 using testsupport::runDriver;
-using testsupport::runDriverThenKill;
 using testsupport::TempDir;
 
 namespace {
@@ -88,9 +88,15 @@ TEST(ResumeEndToEnd, AGameKilledInTheBackgroundContinuesWithItsPiecesAndItsClock
     const std::vector<std::string> forty = hints(40);
     play.insert(play.end(), forty.begin(), forty.end());
     play.insert(play.end(), {"drag 205 150 205 1000", "wait 1", "tree", "background"});
-    const testsupport::DriverRun killed = runDriverThenKill(dir.path(), options(2), play);
+    // The commands go one at a time; once the last is answered the runner is killed.
+    testsupport::DriverRun killed;
+    {
+        DriverSession session(dir.path(), options(2));
+        ASSERT_TRUE(session.running());
+        for (const std::string& command : play) killed.replies.push_back(session.send(command));
+        EXPECT_EQ(session.kill(), SIGKILL);
+    }
     expectAllOk(killed, play.size());
-    EXPECT_EQ(killed.signal, SIGKILL);
     const std::map<int, Piece> before = byIndex(killed.replies[play.size() - 2]);
     ASSERT_EQ(before.size(), 100u);
     EXPECT_EQ(inPlace(before, 2), 40);

@@ -13,7 +13,6 @@ namespace testsupport {
 struct DriverRun {
     std::vector<std::string> replies;  // one line per command
     int status = -1;                   // the process's exit status (0 on success)
-    int signal = 0;                    // the signal that ended it, 0 when it exited
 };
 
 // A fresh directory under the system's temp folder, removed again at the end of the test.
@@ -34,12 +33,6 @@ private:
 // options say otherwise; standard error is appended to DIR/stderr.txt.
 DriverRun runDriver(const std::filesystem::path& dir, const std::string& options,
                     const std::vector<std::string>& commands);
-
-// As runDriver, but the commands go one at a time, each after the reply to the one before, and
-// once the last has been answered the runner is ended with SIGKILL, as a phone's system ends an
-// app in the background: no quit, no clean-up. `signal` is then SIGKILL.
-DriverRun runDriverThenKill(const std::filesystem::path& dir, const std::string& options,
-                            const std::vector<std::string>& commands);
 
 // Parses a JSON reply; a parse failure is a test failure.
 Json::Value parseJson(const std::string& text);

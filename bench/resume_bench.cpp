@@ -57,18 +57,7 @@ std::filesystem::path benchDir() {
 }
 
 void BM_EmptyFrame(benchmark::State& state) {
-    engine::HeadlessSurface surface;
-    auto& sm = engine::SceneManager::instance();
-    sm.reset();
-    sm.setRenderer(surface.renderer());
-    sm.runWithScene(engine::Scene::create());
-    engine::drainAutoreleasePool();
-    for (auto _ : state) {
-        step();
-        benchmark::ClobberMemory();
-    }
-    sm.reset();
-    sm.setRenderer(nullptr);
+    benchsupport::emptyFrames(state, step);
 }
 
 void BM_ResumeLookWithoutMoves(benchmark::State& state) {

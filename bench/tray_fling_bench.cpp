@@ -37,18 +37,7 @@ GameLayer* dealtScene() {
 }
 
 void BM_EmptyFrame(benchmark::State& state) {
-    engine::HeadlessSurface surface;
-    auto& sm = engine::SceneManager::instance();
-    sm.reset();
-    sm.setRenderer(surface.renderer());
-    sm.runWithScene(engine::Scene::create());
-    engine::drainAutoreleasePool();
-    for (auto _ : state) {
-        step();
-        benchmark::ClobberMemory();
-    }
-    sm.reset();
-    sm.setRenderer(nullptr);
+    benchsupport::emptyFrames(state, step);
 }
 
 // Frames of a tray glide; a new fling, the other way, whenever the last one has ended.

@@ -1,16 +1,20 @@
 #pragma once
 // A puzzle scene for benchmarks: a single game of the given picture and piece level, shape set
 // 0, sound off and the finger tutorial done, stepped frame by frame (virtual time) until its tray
-// is dealt and it takes touches.
+// is dealt and it takes touches; and the floor such frames are measured against.
 
 #include "app/GameGlobals.h"
 #include "app/SaveFiles.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "engine/nodes/Scene.h"
+#include "engine/platform/HeadlessSurface.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/storage/Files.h"
 #include "game/GameLayer.h"
+
+#include <benchmark/benchmark.h>
 
 #include <functional>
 
@@ -34,6 +38,22 @@ inline GameLayer* dealtGame(int pieceLevel, int picture, const std::function<voi
     for (int i = 0; i < 600 && !(layer->started && layer->pieces.empty() && layer->touchListener->isEnabled()); ++i)
         step();
     return layer;
+}
+
+// The floor: frames of an empty scene drawn into a headless surface, stepped as the game's are.
+inline void emptyFrames(benchmark::State& state, const std::function<void()>& step) {
+    engine::HeadlessSurface surface;
+    auto& sm = engine::SceneManager::instance();
+    sm.reset();
+    sm.setRenderer(surface.renderer());
+    sm.runWithScene(engine::Scene::create());
+    engine::drainAutoreleasePool();
+    for (auto _ : state) {
+        step();
+        benchmark::ClobberMemory();
+    }
+    sm.reset();
+    sm.setRenderer(nullptr);
 }
 
 }  // namespace benchsupport

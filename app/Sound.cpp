@@ -1,6 +1,7 @@
 #include "app/Sound.h"
 
 #include "app/GameGlobals.h"
+#include "app/SaveFiles.h"
 #include "engine/audio/Audio.h"
 
 namespace {
@@ -41,4 +42,13 @@ void releaseAllEffect() {
 
 void preloadAllEffect() {
     for (const char* file : g_szEffectFiles) engine::Audio::instance().preloadEffect(file);
+}
+
+void setSoundOn(bool on, const char* tune) {
+    ex_cInfo[kInfoSound] = on ? 1 : 0;
+    infoWrite();
+    if (on)
+        playBackgroundMusic(tune);
+    else
+        stopBackgroundMusic();
 }

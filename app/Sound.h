@@ -13,6 +13,9 @@ void playBackgroundMusic(const char* file);
 void stopBackgroundMusic();
 // Plays the effect once at half volume when sound is on.
 void playEffect(const char* file);
+// Turns the sound setting on or off, saves it in the info file at once, and starts the scene's
+// tune or stops the playing one.
+void setSoundOn(bool on, const char* tune);
 // Stops every playing effect.
 void stopEffect();
 // Unloads the thirteen effects (before the application exits).

@@ -538,18 +538,14 @@ void GameLayer::cb_GamePausePopupBtn_touched(engine::Ref* sender) {
     if (!item) return;
     switch (item->tag()) {
         case kSoundOffButton:
-            ex_cInfo[kInfoSound] = 0;
-            infoWrite();
             soundOnItem->setVisible(false);
             soundOffItem->setVisible(true);
-            stopBackgroundMusic();
+            setSoundOn(false, "snd/ingame_bgm.ogg");
             break;
         case kSoundOnButton:
-            ex_cInfo[kInfoSound] = 1;
-            infoWrite();
             soundOnItem->setVisible(true);
             soundOffItem->setVisible(false);
-            playBackgroundMusic("snd/ingame_bgm.ogg");
+            setSoundOn(true, "snd/ingame_bgm.ogg");
             break;
         case kQuitButton:
             // The pause popup gives way to the confirmation without closing: the game stays frozen.

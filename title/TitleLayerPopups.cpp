@@ -143,18 +143,14 @@ void TitleLayer::build_get_item_popup() {
 void TitleLayer::cb_TilteSetPopupBtn_touched(engine::Ref* sender) {
     switch (static_cast<engine::Node*>(sender)->tag()) {
         case kSoundOnButton:
-            ex_cInfo[kInfoSound] = 0;
-            infoWrite();
             soundOnItem->setVisible(false);
             soundOffItem->setVisible(true);
-            stopBackgroundMusic();
+            setSoundOn(false, "snd/bgm.ogg");
             break;
         case kSoundOffButton:
-            ex_cInfo[kInfoSound] = 1;
-            infoWrite();
             soundOffItem->setVisible(false);
             soundOnItem->setVisible(true);
-            playBackgroundMusic("snd/bgm.ogg");
+            setSoundOn(true, "snd/bgm.ogg");
             break;
         case kReviewButton:
             playEffect("snd/button.ogg");

@@ -97,6 +97,24 @@ public:
         }
     }
 
+    // From an open popup 1: starts the game, checks the picture and level it was handed, solves
+    // it, and takes the result's next button back to the selection.
+    void playToTheEndAndBack(int picture, int level) {
+        press("popupbg_1.webp", 21);  // start
+        cmd("wait 4");
+        const Json::Value g = json("globals");
+        ASSERT_EQ(tree()["scene"].asString(), "GameLayer");
+        EXPECT_EQ(g["ex_nSelectIdx"].asInt(), picture);
+        EXPECT_EQ(g["ex_cPicCount"].asInt(), level);
+        const int side = level == 0 ? 3 : level == 1 ? 5 : level == 2 ? 10 : 15;
+        solve(level, g["ex_cPicType"].asInt(), side * side);
+        cmd("wait 4");
+        ASSERT_EQ(json("globals")["ex_cPopup"].asInt(), 17) << "the result popup";
+        press("popupbg_1.webp", 17);  // next: back to the selection
+        cmd("wait 1.5");
+        ASSERT_EQ(tree()["scene"].asString(), "SelectLayer");
+    }
+
 private:
     DriverSession m_session;
 };
@@ -147,19 +165,9 @@ TEST(SelectEndToEnd, TitleSelectionBuyAPictureSolveItAndComeBack) {
     player.cmd("tap 598 594");  // 25 pieces of the bought picture
     player.cmd("wait 0.2");
     ASSERT_EQ(player.json("globals")["ex_cPopup"].asInt(), 9);
-    player.press("popupbg_1.webp", 21);  // start
-    player.cmd("wait 4");
-    g = player.json("globals");
-    ASSERT_EQ(player.tree()["scene"].asString(), "GameLayer");
-    EXPECT_EQ(g["ex_nSelectIdx"].asInt(), 102);
-    EXPECT_EQ(g["ex_cPicCount"].asInt(), 1);
-    player.solve(1, g["ex_cPicType"].asInt(), 25);
-    player.cmd("wait 4");
-    ASSERT_EQ(player.json("globals")["ex_cPopup"].asInt(), 17) << "the result popup";
-    player.press("popupbg_1.webp", 17);  // next: back to the selection
-    player.cmd("wait 1.5");
+    player.playToTheEndAndBack(102, 1);
+    if (::testing::Test::HasFatalFailure()) return;
     tree = player.tree();
-    ASSERT_EQ(tree["scene"].asString(), "SelectLayer");
     g = player.json("globals");
     EXPECT_EQ(hexByte(g["ex_cStarInfo"], 245), 1);
     EXPECT_EQ(g["ex_nStar"].asInt(), 1);
@@ -236,18 +244,8 @@ TEST(SelectEndToEnd, BuyAPhotoSlotTakeAPhotoPlayItAndSeeItsStar) {
     player.cmd("tap 358 338");  // 9 pieces of the photo
     player.cmd("wait 0.2");
     ASSERT_EQ(player.json("globals")["ex_cPopup"].asInt(), 9);
-    player.press("popupbg_1.webp", 21);  // start
-    player.cmd("wait 4");
-    g = player.json("globals");
-    ASSERT_EQ(player.tree()["scene"].asString(), "GameLayer");
-    EXPECT_EQ(g["ex_nSelectIdx"].asInt(), 203);
-    EXPECT_EQ(g["ex_cPicCount"].asInt(), 0);
-    player.solve(0, g["ex_cPicType"].asInt(), 9);
-    player.cmd("wait 4");
-    ASSERT_EQ(player.json("globals")["ex_cPopup"].asInt(), 17) << "the result popup";
-    player.press("popupbg_1.webp", 17);  // next: back to the selection
-    player.cmd("wait 1.5");
-    ASSERT_EQ(player.tree()["scene"].asString(), "SelectLayer");
+    player.playToTheEndAndBack(203, 0);
+    if (::testing::Test::HasFatalFailure()) return;
     g = player.json("globals");
     EXPECT_EQ(hexByte(g["ex_cStarInfo"], 1048), 1);
     EXPECT_EQ(g["ex_nStar"].asInt(), 1);

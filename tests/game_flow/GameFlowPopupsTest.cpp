@@ -16,7 +16,6 @@
 #include <chrono>
 #include <cmath>
 #include <set>
-#include <thread>
 
 namespace {
 
@@ -405,10 +404,12 @@ TEST_F(GameFlowPopups, ResultButtonsAndBackKeyLeaveForTheTitleOrTheSelection) {
         EXPECT_EQ(runningLayer(), "GameLayer");
         // The next scene's images decode on the workers meanwhile; its build decodes none.
         engine::TextureCache& cache = engine::TextureCache::instance();
-        for (int i = 0; i < 5000 && cache.prefetchPending() > 0; ++i) {
+        // Bounded by the decodes themselves, which take many times longer in sanitizer builds.
+        for (int i = 0; i < 120 && cache.prefetchPending() > 0; ++i) {
+            cache.waitUntilIdle(std::chrono::seconds(1));
             engine::drainEngineThreadQueue();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        ASSERT_EQ(cache.prefetchPending(), 0u) << "the next scene's images did not arrive";
         const size_t decodes = cache.engineDecodeCount();
         frames(4);
         EXPECT_EQ(runningLayer(), c.next);

@@ -81,6 +81,13 @@ void ChildProcess::kill() {
     m_pid = -1;
 }
 
+bool ChildProcess::exited() {
+    if (m_pid <= 0) return true;
+    if (waitpid(m_pid, nullptr, WNOHANG) != m_pid) return false;
+    m_pid = -1;
+    return true;
+}
+
 int ChildProcess::wait() {
     if (m_pid <= 0) return -1;
     int status = 0;
@@ -155,23 +162,30 @@ TestBroker::TestBroker() {
         make.wait();
     }
 
-    m_port = freePort();
-    std::ifstream in(std::string(TV_SOURCE_DIR) + "/config/mosquitto.conf");
-    std::ostringstream conf;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("listener ", 0) == 0)
-            line = "listener " + std::to_string(m_port) + " 127.0.0.1";
-        else if (line.rfind("password_file ", 0) == 0)
-            line = "password_file " + brokerPasswords;
-        else if (line.rfind("acl_file ", 0) == 0)
-            line = std::string("acl_file ") + TV_SOURCE_DIR + "/config/mosquitto.acl";
-        conf << line << "\n";
+    // A free port can be taken by another test's broker before ours binds it; ours then exits
+    // while the port answers for the other one. Such a start is retried on a new port.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        m_port = freePort();
+        std::ifstream in(std::string(TV_SOURCE_DIR) + "/config/mosquitto.conf");
+        std::ostringstream conf;
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind("listener ", 0) == 0)
+                line = "listener " + std::to_string(m_port) + " 127.0.0.1";
+            else if (line.rfind("password_file ", 0) == 0)
+                line = "password_file " + brokerPasswords;
+            else if (line.rfind("acl_file ", 0) == 0)
+                line = std::string("acl_file ") + TV_SOURCE_DIR + "/config/mosquitto.acl";
+            conf << line << "\n";
+        }
+        const std::string confFile = (m_dir / "mosquitto.conf").string();
+        std::ofstream(confFile) << conf.str();
+        m_broker = ChildProcess(findBroker(), {"-c", confFile}, (m_dir / "broker.txt").string());
+        const bool up = waitForPort(m_port, 5.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (up && !m_broker.exited()) return;
+        m_broker.stop();
     }
-    const std::string confFile = (m_dir / "mosquitto.conf").string();
-    std::ofstream(confFile) << conf.str();
-    m_broker = ChildProcess(findBroker(), {"-c", confFile}, (m_dir / "broker.txt").string());
-    if (!waitForPort(m_port, 5.0)) m_broker.stop();
 }
 
 TestBroker::~TestBroker() {

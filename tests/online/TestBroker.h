@@ -19,6 +19,8 @@ public:
     ChildProcess(ChildProcess&& other) noexcept;
     ChildProcess& operator=(ChildProcess&& other) noexcept;
     bool running() const { return m_pid > 0; }
+    // True (and no longer running) when the program has ended by itself.
+    bool exited();
     // SIGKILL, as a crash would end it.
     void kill();
     // Waits for the end; the exit status (-1 when it did not exit normally).

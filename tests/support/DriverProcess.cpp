@@ -1,9 +1,11 @@
 #include "DriverProcess.h"
 
+#include "RunnerProcess.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 
@@ -24,25 +26,26 @@ TempDir::~TempDir() {
 
 DriverRun runDriver(const fs::path& dir, const std::string& options, const std::vector<std::string>& commands) {
     fs::create_directories(dir);
+    // The commands go in from a file, so the runner never waits on a full pipe while its replies
+    // are still unread.
     const fs::path script = dir / "commands.txt";
     {
         std::ofstream out(script);
         for (const auto& c : commands) out << c << "\n";
     }
-    std::string cmd = std::string(TILVANOR_BIN) + " --headless";
-    if (options.find("--write-dir") == std::string::npos) cmd += " --write-dir " + (dir / "data").string();
-    if (options.find("--screenshots") == std::string::npos) cmd += " --screenshots " + (dir / "shots").string();
-    cmd += " " + options + " --script - < " + script.string() + " 2>>" + (dir / "stderr.txt").string();
-
     DriverRun run;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return run;
+    const RunnerProcess p = startRunner(dir, options, script);
+    if (p.pid < 0) return run;
     std::string all;
     char buf[1 << 16];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) all.append(buf, n);
-    const int status = pclose(p);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    for (ssize_t n; (n = ::read(p.output, buf, sizeof buf)) != 0;) {
+        if (n > 0)
+            all.append(buf, static_cast<size_t>(n));
+        else if (errno != EINTR)
+            break;
+    }
+    ::close(p.output);
+    run.status = waitRunner(p.pid);
     std::istringstream lines(all);
     for (std::string line; std::getline(lines, line);) run.replies.push_back(line);
     return run;

@@ -11,7 +11,7 @@ constexpr engine::Color4B kLinkBlue{31, 111, 197, 255};
 }  // namespace
 
 LabelRoom gdprTitleRoom(engine::Size size) {
-    return {66, size.width - 18, size.height / 2 + 1, size.height * 0.54f};
+    return {66, size.width - 18, size.height / 2 + 1, size.height * 0.6f};
 }
 
 ParagraphRoom gdprContentRoom(engine::Size size) {

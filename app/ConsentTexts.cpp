@@ -51,10 +51,10 @@ const char* const g_cConsentLangDesc[kLanguageCount * kConsentTextCount] = {
     "¿Retirar el consentimiento?",
     "Dejaremos de usar tus datos para anuncios personalizados y análisis. El juego se cerrará ahora y "
     "volverá a preguntarte la próxima vez que lo abras.",
-    "Más información",
+    "Saber más",
 
     // 5 Russian
-    "Ваша конфиденциальность",
+    "Конфиденциальность",
     "Мы и наши партнёры используем данные вашего устройства, чтобы показывать персонализированную рекламу "
     "и изучать, как проходит игра, и делать её лучше. Изменить свой выбор можно в любое время "
     "в настройках, в разделе «Конфиденциальность».",
@@ -159,7 +159,7 @@ const char* const g_cConsentLangDesc[kLanguageCount * kConsentTextCount] = {
     "Onay geri çekilsin mi?",
     "Verileriniz artık kişiselleştirilmiş reklamlar ve analiz için kullanılmayacak. Oyun şimdi kapanacak "
     "ve bir sonraki açılışta size yeniden soracak.",
-    "Daha fazla bilgi",
+    "Ayrıntılar",
 };
 // clang-format on
 

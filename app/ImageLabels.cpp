@@ -52,8 +52,13 @@ LabelRoom roomUnderIcon(engine::Size size) {
 }
 
 engine::Label* addImageLabel(engine::Node* image, GameLabel text, const LabelRoom& room, engine::Color4B colour) {
+    return addImageText(image, gameLabel(text), room, colour);
+}
+
+engine::Label* addImageText(engine::Node* image, const std::string& text, const LabelRoom& room,
+                            engine::Color4B colour) {
     FittedLabel* label = engine::createObject<FittedLabel>();
-    label->setString(gameLabel(text));
+    label->setString(text);
     label->setFont("Arial-Bold", room.size);
     label->setTextColor(colour);
     label->roomWidth = room.right - room.left;

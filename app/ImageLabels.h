@@ -7,6 +7,8 @@
 #include "engine/core/Color.h"
 #include "engine/core/Geometry.h"
 
+#include <string>
+
 namespace engine {
 class Label;
 class Node;
@@ -32,3 +34,6 @@ LabelRoom roomUnderIcon(engine::Size size);
 // unless `colour` says otherwise, and returns it.
 engine::Label* addImageLabel(engine::Node* image, GameLabel text, const LabelRoom& room,
                              engine::Color4B colour = {255, 255, 255, 255});
+// The same for words that come from another table of ours.
+engine::Label* addImageText(engine::Node* image, const std::string& text, const LabelRoom& room,
+                            engine::Color4B colour = {255, 255, 255, 255});

@@ -60,7 +60,8 @@ void GdprLayer::cb_GdprTimer(float /*dt*/) {
 }
 
 void GdprLayer::show_board() {
-    engine::Sprite* board = makeGdprBoard("gdpr/title_gdpr.webp", "gdpr/content_gdpr.webp");
+    engine::Sprite* board =
+        makeGdprBoard("gdpr/title_gdpr.webp", "gdpr/content_gdpr.webp", kConsentTitleText, kConsentBodyText);
     board->setPosition(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height / 2);
     addChild(board, 2);
     gdprMenu = makeGdprBoardMenu({{kAgreeTag, "gdpr/bt_agree_a.webp", {338.5f, 120}},
@@ -70,6 +71,8 @@ void GdprLayer::show_board() {
     board->addChild(gdprMenu.get(), 2);
     if (engine::Node* agree = gdprMenu->getChildByTag(kAgreeTag))
         addImageLabel(agree, GameLabel::IAgree, roomBesideBadge(agree->contentSize()));
+    if (auto* learnMore = dynamic_cast<engine::MenuItem*>(gdprMenu->getChildByTag(kLearnMoreTag)))
+        addLearnMoreCaption(learnMore);
 
     gdprKeyListener = engine::KeyListener::create();
     gdprKeyListener->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {

@@ -70,7 +70,8 @@ shot 05_more
 S
 
 # The title's popups: the daily bonus it opens with, settings (with the privacy options of a
-# consent country), the exit question, the challenge and the online wait.
+# consent country, its consent board and the withdrawal notice), the exit question, the
+# challenge and the online wait.
 run titlepopups "$WORK/d-titlepopups" --scene title --country DE <<'S'
 wait 0.6
 tap 360 250
@@ -78,6 +79,14 @@ wait 0.4
 tap 648.5 1100
 wait 0.4
 shot 06_title_settings
+tap 360 410
+wait 0.4
+shot 06a_title_consent
+tap 510 420
+wait 0.4
+shot 06b_title_consent_notice
+back
+wait 0.4
 back
 wait 0.4
 back

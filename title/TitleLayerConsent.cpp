@@ -5,23 +5,19 @@
 
 #include "app/GameGlobals.h"
 #include "app/Sound.h"
+#include "consent/GdprBoard.h"
 #include "consent/GdprManager.h"
 #include "title/TitleButtons.h"
 #include "title/TitleLabels.h"
 
 namespace {
 
-// A consent board with its title and content images, centred and hidden.
-engine::Sprite* consentBoard(engine::Vec2 centre, const char* title, const char* content) {
-    engine::Sprite* board = engine::Sprite::create("gdpr/board.webp");
+// A consent board with its title and paragraph, centred and hidden.
+engine::Sprite* consentBoard(engine::Vec2 centre, const char* title, const char* content, ConsentText titleText,
+                             ConsentText bodyText) {
+    engine::Sprite* board = makeGdprBoard(title, content, titleText, bodyText);
     board->setPosition(centre);
     board->setVisible(false);
-    engine::Sprite* titleImage = engine::Sprite::create(title);
-    titleImage->setPosition(338.5f, 605);
-    board->addChild(titleImage, 1);
-    engine::Sprite* contentImage = engine::Sprite::create(content);
-    contentImage->setPosition(338.5f, 430);
-    board->addChild(contentImage, 1);
     return board;
 }
 
@@ -33,7 +29,8 @@ engine::MenuItem* placed(engine::MenuItem* item, float x, float y) {
 }  // namespace
 
 void TitleLayer::makeGdprPopup() {
-    gdprPopup = consentBoard(centre(), "gdpr/title_gdpr.webp", "gdpr/content_gdpr.webp");
+    gdprPopup =
+        consentBoard(centre(), "gdpr/title_gdpr.webp", "gdpr/content_gdpr.webp", kConsentTitleText, kConsentBodyText);
     addChild(gdprPopup.get(), kPopupZ);
     auto agreeTouched = [this](engine::MenuItem* item) { cb_TitleGdprAgreePopupBtn_Touched(item); };
     gdprPopup->addChild(
@@ -44,12 +41,14 @@ void TitleLayer::makeGdprPopup() {
              placed(labelledButton(titleImageButton("gdpr/bt_disagree.webp", kConsentDisagreeButton, agreeTouched),
                                    GameLabel::Disagree),
                     488.5f, 120),
-             placed(titleImageButton("gdpr/learnmore.webp", kConsentDetailButton, agreeTouched), 562, 290),
+             placed(addLearnMoreCaption(titleImageButton("gdpr/learnmore.webp", kConsentDetailButton, agreeTouched)),
+                    562, 290),
              // The close button keeps the consent as it is, like agreeing.
              placed(titleImageButton("gdpr/bt_close.webp", kConsentAgreeButton, agreeTouched), 610, 610)}),
         2);
 
-    gdprNoticePopup = consentBoard(centre(), "gdpr/title_notice.webp", "gdpr/content_notice.webp");
+    gdprNoticePopup =
+        consentBoard(centre(), "gdpr/title_notice.webp", "gdpr/content_notice.webp", kNoticeTitleText, kNoticeBodyText);
     addChild(gdprNoticePopup.get(), kPopupZ);
     auto noticeTouched = [this](engine::MenuItem* item) { cb_TitleGdprNoticePopupBtn_Touched(item); };
     gdprNoticePopup->addChild(
@@ -59,7 +58,8 @@ void TitleLayer::makeGdprPopup() {
                  188.5f, 120),
              placed(labelledButton(titleImageButton("gdpr/bt_no.webp", kNoticeNoButton, noticeTouched), GameLabel::No),
                     488.5f, 120),
-             placed(titleImageButton("gdpr/learnmore.webp", kConsentDetailButton, noticeTouched), 562, 290)}),
+             placed(addLearnMoreCaption(titleImageButton("gdpr/learnmore.webp", kConsentDetailButton, noticeTouched)),
+                    562, 290)}),
         2);
 }
 

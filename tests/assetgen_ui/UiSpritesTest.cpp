@@ -133,6 +133,18 @@ TEST(UiSprites, LaidOutSpritesHaveTheirSizes) {
         {"ingame/multime_0.webp", 617, 81},
         {"ingame/multiplayer_0.webp", 617, 81},
         {"gdpr/board.webp", 677, 680},
+        // The consent board's plates and buttons: the game lays its words out on them.
+        {"gdpr/title_gdpr.webp", 440, 64},
+        {"gdpr/title_notice.webp", 440, 64},
+        {"gdpr/content_gdpr.webp", 600, 230},
+        {"gdpr/content_notice.webp", 600, 230},
+        {"gdpr/learnmore.webp", 196, 48},
+        {"gdpr/bt_agree_a.webp", 400, 100},
+        {"gdpr/bt_agree_b.webp", 260, 96},
+        {"gdpr/bt_disagree.webp", 260, 96},
+        {"gdpr/bt_yes.webp", 260, 96},
+        {"gdpr/bt_no.webp", 260, 96},
+        {"gdpr/bt_close.webp", 72, 72},
         {"title/slide.webp", 495, 1280},
         {"popup/window.webp", 48, 48},
     };
@@ -182,6 +194,25 @@ TEST(UiSprites, RotationRingIsThinLinesThatLeaveThePieceInSight) {
             covered += alphaAt(x, y) > 20;  // any paint at all, faint washes too
         }
     EXPECT_LT(covered, band * 35 / 100) << "most of the band is see-through";
+}
+
+TEST(UiSprites, ConsentPanelsAreLightPaperWhereTheParagraphGoes) {
+    // The game sets its paragraph in dark ink at x 30..582, y 18..212 of the panel; the paper
+    // there is opaque and light everywhere, so that no painted mark or dark patch meets the text.
+    for (const char* name : {"gdpr/content_gdpr.webp", "gdpr/content_notice.webp"}) {
+        SCOPED_TRACE(name);
+        const Image img = decodeWebp(uiManifest().find(name)->make());
+        ASSERT_EQ(img.w, 600);
+        int darkest = 255, leastOpaque = 255;
+        for (int y = 18; y < 212; ++y)
+            for (int x = 30; x < 582; ++x) {
+                const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * img.w + x) * 4];
+                darkest = std::min(darkest, static_cast<int>(0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2]));
+                leastOpaque = std::min(leastOpaque, static_cast<int>(p[3]));
+            }
+        EXPECT_GT(darkest, 225);
+        EXPECT_GT(leastOpaque, 245);
+    }
 }
 
 TEST(UiSprites, PressedFacesAreDarker) {

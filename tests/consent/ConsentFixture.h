@@ -87,6 +87,14 @@ protected:
         }
         return nullptr;
     }
+    // The node below `root` that shows the image file (a sprite or a button's face).
+    static engine::Node* findShowing(engine::Node* root, const std::string& src) {
+        for (engine::Node* child : root->children()) {
+            if (child->sourceName() == src) return child;
+            if (engine::Node* found = findShowing(child, src)) return found;
+        }
+        return nullptr;
+    }
     // A finger down and up on the node's centre.
     static void tap(const engine::Node* node) {
         static int id = 300;

@@ -2,6 +2,7 @@
 
 #include "LoopbackHttpServer.h"
 #include "ShownLabel.h"
+#include "app/ConsentTexts.h"
 #include "consent/GdprLayer.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/EngineThread.h"
@@ -135,7 +136,7 @@ TEST_F(GdprLayerTest, ASpinnerTurnsWhileTheAddressCheckRuns) {
     }
 }
 
-TEST_F(GdprLayerTest, TheAgreeButtonShowsItsWordsInTheRunningLanguage) {
+TEST_F(GdprLayerTest, TheBoardShowsItsWordsInTheRunningLanguage) {
     const signed char saved = ex_cLanguage;
     for (int language : {1, 0, 2, 11, 14}) {
         SCOPED_TRACE(testing::Message() << "language " << language);
@@ -146,6 +147,24 @@ TEST_F(GdprLayerTest, TheAgreeButtonShowsItsWordsInTheRunningLanguage) {
         frames(2);
         ASSERT_NE(layer->gdprMenu, nullptr);
         expectShownLabel(findButton(layer, GdprLayer::kAgreeTag), GameLabel::IAgree, "agree");
+        // The title, the paragraph and the detail caption sit on their images, which keep their
+        // places on the board.
+        const struct {
+            const engine::Node* image;
+            ConsentText text;
+            engine::Vec2 at;
+        } words[] = {{findShowing(layer, "gdpr/title_gdpr.webp"), kConsentTitleText, {338.5f, 605}},
+                     {findShowing(layer, "gdpr/content_gdpr.webp"), kConsentBodyText, {338.5f, 430}},
+                     {findButton(layer, GdprLayer::kLearnMoreTag), kLearnMoreText, {562, 290}}};
+        for (const auto& w : words) {
+            SCOPED_TRACE(consentText(w.text));
+            const engine::Node* image = w.image;
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(image->position(), w.at);
+            const engine::Label* label = labelReading(image, consentText(w.text));
+            ASSERT_NE(label, nullptr) << consentText(w.text);
+            EXPECT_TRUE(shownWithParents(label));
+        }
     }
     ex_cLanguage = saved;
     applyTextLanguage();

@@ -5,6 +5,7 @@
 #include "ShownLabel.h"
 #include "TitleFixture.h"
 
+#include "app/ConsentTexts.h"
 #include "consent/GdprManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/SpriteFrame.h"
@@ -375,6 +376,48 @@ TEST_F(TitleTest, MoreGamesFallBackToTheHomepageWithoutACatalogue) {
     EXPECT_EQ(engine::SceneManager::instance().pendingScene(), nullptr);
     EXPECT_TRUE(t->commonPopup->isVisible());  // the exit question stays, with its advertisement
     EXPECT_EQ(count("doMiddleAdOff"), 0u);
+}
+
+TEST_F(TitleTest, ConsentPopupsShowTheirWordsInTheRunningLanguage) {
+    const ScopedFonts fonts;
+    const signed char saved = ex_cLanguage;
+    for (int language : {1, 3, 11}) {
+        SCOPED_TRACE(testing::Message() << "language " << language);
+        ex_cLanguage = static_cast<signed char>(language);
+        applyTextLanguage();
+        GdprManager::getInstance()->consentApplies = true;
+        TitleLayer* t = enter();
+        ASSERT_NE(t, nullptr);
+        // The words sit on the images of the board (title, paragraph) or on the buttons.
+        auto image = [](const engine::Node* board, const char* src) -> const engine::Node* {
+            for (const engine::Node* child : board->children())
+                if (child->sourceName() == src) return child;
+            return nullptr;
+        };
+        auto expectWords = [](const engine::Node* node, const std::string& words) {
+            ASSERT_NE(node, nullptr) << words;
+            const engine::Label* label = labelReading(node, words);
+            ASSERT_NE(label, nullptr) << words;
+            EXPECT_TRUE(shownWithParents(label)) << words;
+        };
+        press(t->mainMenu.get(), TitleLayer::kSetupButton);
+        press(t->setupPopup.get(), TitleLayer::kConsentButton);
+        const engine::Node* board = t->gdprPopup.get();
+        expectWords(image(board, "gdpr/title_gdpr.webp"), consentText(kConsentTitleText));
+        expectWords(image(board, "gdpr/content_gdpr.webp"), consentText(kConsentBodyText));
+        expectWords(button(board, TitleLayer::kConsentDetailButton), consentText(kLearnMoreText));
+        expectShownLabel(button(board, TitleLayer::kConsentDisagreeButton), GameLabel::Disagree, "disagree");
+
+        press(t->gdprPopup.get(), TitleLayer::kConsentDisagreeButton);
+        board = t->gdprNoticePopup.get();
+        expectWords(image(board, "gdpr/title_notice.webp"), consentText(kNoticeTitleText));
+        expectWords(image(board, "gdpr/content_notice.webp"), consentText(kNoticeBodyText));
+        expectWords(button(board, TitleLayer::kConsentDetailButton), consentText(kLearnMoreText));
+        expectShownLabel(button(board, TitleLayer::kNoticeYesButton), GameLabel::Yes, "yes");
+        expectShownLabel(button(board, TitleLayer::kNoticeNoButton), GameLabel::No, "no");
+    }
+    ex_cLanguage = saved;
+    applyTextLanguage();
 }
 
 TEST_F(TitleTest, MenuAndSettingsShowTheirWordsInTheRunningLanguage) {

@@ -1,12 +1,15 @@
-// Sprites of the consent screens and of the terms screen: the consent board with its titles,
-// texts and buttons (the texts are part of the images), the waiting spinner, and the check
-// box and tick of the Korean terms screen.
+// Sprites of the consent screens and of the terms screen: the consent board, its title plates
+// and content panels, its buttons, the waiting spinner, and the check box and tick of the Korean
+// terms screen. The consent art carries no words: the game draws the titles, the paragraphs and
+// the button captions over it in the player's language, in the rooms these drawings leave
+// (consent/GdprBoard lays its labels out to match).
 
 #include "ui/Icons.h"
 #include "ui/UiAreas.h"
 #include "ui/UiStyle.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace assetgen::ui {
@@ -18,15 +21,87 @@ void consentBoard(cairo_t* cr) {
     drawBoard(cr, 2, 2, 673, 676, 40, colour::deepSky, 130, colour::deepSky);
 }
 
-void paragraph(cairo_t* cr, double w, double h, const std::string& text) {
-    TextStyle t;
-    t.font = "DejaVu Sans";
-    t.size = 25;
-    t.fill = colour::ink;
-    t.outlineWidth = 0;
-    t.shadow = false;
-    t.lineSpacing = 1.15;
-    drawText(cr, text, w / 2, h / 2, t, w - 10, h - 10);
+// A round paper badge holding an emblem, as at the left end of the game's buttons.
+void emblemBadge(cairo_t* cr, double cx, double cy, double r) {
+    cairo_arc(cr, cx, cy + 2, r, 0, 2 * M_PI);
+    setColour(cr, colour::night, 0.35);
+    cairo_fill(cr);
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    fillVertical(cr, cy - r, cy + r, colour::paper, hex(0xdfe9f7));
+    setColour(cr, colour::ink);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+}
+
+// The title plate (440 x 64) that sits in the board's blue ribbon: a darker inset pill with a
+// light edge, and the emblem in a badge at its left end; the words go right of the badge.
+void titlePlate(cairo_t* cr, const std::function<void(cairo_t*, double, double, double)>& emblem) {
+    roundedRect(cr, 8, 9, 428, 48, 24);
+    setColour(cr, colour::night, 0.22);
+    cairo_fill_preserve(cr);
+    setColour(cr, colour::paper, 0.35);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    emblemBadge(cr, 33, 31, 27);
+    emblem(cr, 33, 31, 46);
+}
+
+// A padlock on a shield: what the consent board is about.
+void privacyEmblem(cairo_t* cr, double cx, double cy, double s) {
+    cairo_move_to(cr, cx, cy - s * 0.46);
+    cairo_curve_to(cr, cx + s * 0.2, cy - s * 0.36, cx + s * 0.3, cy - s * 0.36, cx + s * 0.4, cy - s * 0.36);
+    cairo_curve_to(cr, cx + s * 0.4, cy + s * 0.1, cx + s * 0.22, cy + s * 0.32, cx, cy + s * 0.46);
+    cairo_curve_to(cr, cx - s * 0.22, cy + s * 0.32, cx - s * 0.4, cy + s * 0.1, cx - s * 0.4, cy - s * 0.36);
+    cairo_curve_to(cr, cx - s * 0.3, cy - s * 0.36, cx - s * 0.2, cy - s * 0.36, cx, cy - s * 0.46);
+    cairo_close_path(cr);
+    fillVertical(cr, cy - s * 0.46, cy + s * 0.46, lighter(colour::sky, 0.2), colour::deepSky);
+    setColour(cr, colour::ink);
+    cairo_set_line_width(cr, std::max(2.0, s * 0.06));
+    cairo_stroke(cr);
+    iconLock(cr, cx, cy - s * 0.02, s * 0.56);
+}
+
+// The same shield in orange with a question mark: the board that asks before withdrawing.
+void questionEmblem(cairo_t* cr, double cx, double cy, double s) {
+    cairo_move_to(cr, cx, cy - s * 0.46);
+    cairo_curve_to(cr, cx + s * 0.2, cy - s * 0.36, cx + s * 0.3, cy - s * 0.36, cx + s * 0.4, cy - s * 0.36);
+    cairo_curve_to(cr, cx + s * 0.4, cy + s * 0.1, cx + s * 0.22, cy + s * 0.32, cx, cy + s * 0.46);
+    cairo_curve_to(cr, cx - s * 0.22, cy + s * 0.32, cx - s * 0.4, cy + s * 0.1, cx - s * 0.4, cy - s * 0.36);
+    cairo_curve_to(cr, cx - s * 0.3, cy - s * 0.36, cx - s * 0.2, cy - s * 0.36, cx, cy - s * 0.46);
+    cairo_close_path(cr);
+    fillVertical(cr, cy - s * 0.46, cy + s * 0.46, colour::sun, colour::orange);
+    setColour(cr, colour::ink);
+    cairo_set_line_width(cr, std::max(2.0, s * 0.06));
+    cairo_stroke(cr);
+    // The question mark: a hook and a dot, drawn as strokes.
+    for (int pass = 0; pass < 2; ++pass) {
+        cairo_new_path(cr);
+        cairo_arc(cr, cx, cy - s * 0.13, s * 0.13, M_PI * 1.05, M_PI * 2.3);
+        cairo_line_to(cr, cx, cy + s * 0.1);
+        setColour(cr, pass == 0 ? colour::ink : colour::paper);
+        cairo_set_line_width(cr, pass == 0 ? s * 0.15 : s * 0.08);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
+        cairo_arc(cr, cx, cy + s * 0.25, pass == 0 ? s * 0.075 : s * 0.04, 0, 2 * M_PI);
+        cairo_fill(cr);
+    }
+}
+
+// The content panel (600 x 230): a light sheet of paper with a soft shadow and a coloured band
+// down its left edge; the paragraph goes inside it, right of the band.
+void contentPanel(cairo_t* cr, Rgb accent) {
+    softShadow(cr, 8, 9, 584, 212, 18, 4, 0.18);
+    roundedRect(cr, 6, 6, 588, 212, 18);
+    fillVertical(cr, 6, 218, colour::paper, hex(0xf3f6fb));
+    setColour(cr, mix(colour::stone, colour::paper, 0.35));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    cairo_save(cr);
+    roundedRect(cr, 6, 6, 588, 212, 18);
+    cairo_clip(cr);
+    cairo_rectangle(cr, 6, 6, 9, 212);
+    fillVertical(cr, 6, 218, lighter(accent, 0.15), accent);
+    cairo_restore(cr);
 }
 
 void smallClose(cairo_t* cr) {
@@ -41,19 +116,26 @@ void smallClose(cairo_t* cr) {
     iconCross(cr, 36, 35, 40, colour::berry);
 }
 
+// The detail page's button (196 x 48): a light pill with an "i" in a blue badge at its left end;
+// the caption goes right of the badge.
 void learnMore(cairo_t* cr) {
-    roundedRect(cr, 3, 3, 164, 42, 21);
+    roundedRect(cr, 3, 3, 190, 42, 21);
     setColour(cr, hex(0xe4f1ff));
     cairo_fill_preserve(cr);
     setColour(cr, colour::deepSky);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    TextStyle t;
-    t.size = 22;
-    t.fill = colour::deepSky;
-    t.outlineWidth = 0;
-    t.shadow = false;
-    drawText(cr, "Learn more \xE2\x80\xBA", 85, 24, t, 150);
+    cairo_arc(cr, 24, 24, 15, 0, 2 * M_PI);
+    setColour(cr, colour::deepSky);
+    cairo_fill(cr);
+    cairo_arc(cr, 24, 16.5, 2.8, 0, 2 * M_PI);
+    setColour(cr, colour::paper);
+    cairo_fill(cr);
+    cairo_move_to(cr, 24, 22);
+    cairo_line_to(cr, 24, 32);
+    cairo_set_line_width(cr, 5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
 }
 
 void spinner(cairo_t* cr) {
@@ -100,42 +182,22 @@ void cross(cairo_t* cr, double x, double y, double s) {
 
 void addConsentSprites(Manifest& m) {
     addSprite(m, "gdpr/board.webp", 677, 680, consentBoard);
-    addSprite(m, "gdpr/title_gdpr.webp", 440, 64, [](cairo_t* cr) {
-        TextStyle t;
-        t.size = 44;
-        t.outlineWidth = 5;
-        drawText(cr, "Your Privacy", 220, 32, t, 430, 60);
-    });
-    addSprite(m, "gdpr/title_notice.webp", 440, 64, [](cairo_t* cr) {
-        TextStyle t;
-        t.size = 44;
-        t.outlineWidth = 5;
-        drawText(cr, "Withdraw Consent?", 220, 32, t, 430, 60);
-    });
-    addSprite(m, "gdpr/content_gdpr.webp", 600, 230, [](cairo_t* cr) {
-        paragraph(cr, 600, 230,
-                  "We and our partners use data from your device\n"
-                  "to show ads and to learn how the game is played.\n"
-                  "Tap Agree to allow this. You can change\n"
-                  "your choice at any time in Settings.");
-    });
-    addSprite(m, "gdpr/content_notice.webp", 600, 230, [](cairo_t* cr) {
-        paragraph(cr, 600, 230,
-                  "If you withdraw your consent, the game\n"
-                  "will close now and ask you again\n"
-                  "the next time you start it.\n"
-                  "Do you want to withdraw your consent?");
-    });
+    addSprite(m, "gdpr/title_gdpr.webp", 440, 64, [](cairo_t* cr) { titlePlate(cr, privacyEmblem); });
+    addSprite(m, "gdpr/title_notice.webp", 440, 64, [](cairo_t* cr) { titlePlate(cr, questionEmblem); });
+    addSprite(m, "gdpr/content_gdpr.webp", 600, 230, [](cairo_t* cr) { contentPanel(cr, colour::sky); });
+    addSprite(m, "gdpr/content_notice.webp", 600, 230, [](cairo_t* cr) { contentPanel(cr, colour::orange); });
     addSprite(m, "gdpr/bt_agree_a.webp", 400, 100,
               [](cairo_t* cr) { drawLabelButton(cr, 400, 100, "", colour::grass, Face::Normal, tick); });
     addSprite(m, "gdpr/bt_agree_b.webp", 260, 96,
               [](cairo_t* cr) { drawLabelButton(cr, 260, 96, "", colour::grass, Face::Normal, tick); });
     addSprite(m, "gdpr/bt_disagree.webp", 260, 96,
               [](cairo_t* cr) { drawLabelButton(cr, 260, 96, "", colour::berry, Face::Normal, cross); });
-    addSprite(m, "gdpr/bt_yes.webp", 260, 96, [](cairo_t* cr) { drawLabelButton(cr, 260, 96, "", colour::berry, Face::Normal, tick); });
-    addSprite(m, "gdpr/bt_no.webp", 260, 96, [](cairo_t* cr) { drawLabelButton(cr, 260, 96, "", colour::grass, Face::Normal, cross); });
+    addSprite(m, "gdpr/bt_yes.webp", 260, 96,
+              [](cairo_t* cr) { drawLabelButton(cr, 260, 96, "", colour::berry, Face::Normal, tick); });
+    addSprite(m, "gdpr/bt_no.webp", 260, 96,
+              [](cairo_t* cr) { drawLabelButton(cr, 260, 96, "", colour::grass, Face::Normal, cross); });
     addSprite(m, "gdpr/bt_close.webp", 72, 72, smallClose);
-    addSprite(m, "gdpr/learnmore.webp", 170, 48, learnMore);
+    addSprite(m, "gdpr/learnmore.webp", 196, 48, learnMore);
     addSprite(m, "gdpr/loading.webp", 96, 96, spinner);
 
     addSprite(m, "agree/notice_check_00.webp", 400, 76, termsCheckBox);

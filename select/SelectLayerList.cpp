@@ -239,7 +239,9 @@ void SelectLayer::layer_touched_proc(engine::Vec2 point, engine::Sprite* sprite)
 }
 
 engine::Sprite* SelectLayer::getSelectedSprite() {
-    engine::Sprite* sprite = engine::Sprite::create(pictureFile(currentTab, ex_nSelectIdx, getWritePath()));
+    // The picture's pixels are decoded on a texture worker and shown from the frame they arrive
+    // in, so the frame that opens a popup decodes nothing; the sprite has its size at once.
+    engine::Sprite* sprite = engine::Sprite::createDeferred(pictureFile(currentTab, ex_nSelectIdx, getWritePath()));
     // A picture that does not load gives no sprite: the popups then show none.
     return sprite && sprite->texture() ? sprite : nullptr;
 }

@@ -359,6 +359,11 @@ void TextureCache::keep(const std::vector<std::string>& names) {
     }
 }
 
+void TextureCache::unkeep(const std::vector<std::string>& names) {
+    for (const std::string& name : names)
+        for (const std::string& key : lookupKeys(name)) m_kept.erase(key);
+}
+
 void TextureCache::removeUnusedTextures() {
     std::erase_if(m_textures, [](const auto& entry) { return entry.second->referenceCount() == 1; });
 }

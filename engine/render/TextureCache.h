@@ -60,6 +60,8 @@ public:
     // Holds the cached textures of the files (those not cached are skipped) through every purge
     // of unused textures until removeAll: a scene the player comes back to keeps its pixels.
     void keep(const std::vector<std::string>& names);
+    // Ends keep()'s hold on the files: the next purge drops those nothing else uses.
+    void unkeep(const std::vector<std::string>& names);
 
     // The cached texture for the file, or nullptr; never loads.
     Texture* textureForKey(const std::string& name) const;

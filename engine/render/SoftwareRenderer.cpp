@@ -255,6 +255,32 @@ struct BilinearStepFetch {
     }
 };
 
+// A texel's four channels in the four 16-bit lanes of a word, and back.
+[[gnu::always_inline]] inline uint64_t spreadLanes(uint32_t t) {
+    return (t & 0xFFu) | static_cast<uint64_t>((t >> 8) & 0xFFu) << 16 |
+           static_cast<uint64_t>((t >> 16) & 0xFFu) << 32 | static_cast<uint64_t>(t >> 24) << 48;
+}
+[[gnu::always_inline]] inline uint32_t packLanes(uint64_t l) {
+    return static_cast<uint32_t>((l & 0xFFu) | ((l >> 8) & 0xFF00u) | ((l >> 16) & 0xFF0000u) |
+                                 ((l >> 24) & 0xFF000000u));
+}
+// a + (b - a) * f / 256 in each 16-bit lane, rounded as mixFour rounds: every product and the
+// sum stay below 65536, so no lane carries into the next.
+[[gnu::always_inline]] inline uint64_t lerpSpread(uint64_t a, uint64_t b, uint32_t f) {
+    return ((a * (256 - f) + b * f + 0x0080008000800080ull) >> 8) & 0x00FF00FF00FF00FFull;
+}
+
+struct ColumnMixFetch {     // a magnified quad of one alpha: its texel columns mixed down once a row
+    const uint64_t* mixed;  // by texel column
+    const int32_t* column;  // first, second (byte offsets, four a texel), weight per pixel
+    [[gnu::always_inline]] uint32_t operator()() {
+        const uint64_t a = mixed[column[0] >> 2], b = mixed[column[1] >> 2];
+        const auto fx = static_cast<uint32_t>(column[2]);
+        column += 3;
+        return packLanes(lerpSpread(a, b, fx));
+    }
+};
+
 struct WhiteFetch {  // colour fills with per-vertex colours modulate white
     [[gnu::always_inline]] uint32_t operator()() const { return 0xFFFFFFFFu; }
 };
@@ -526,6 +552,19 @@ TapPair tapPair(double t, const TexelRange& range, int64_t step) {
     return p;
 }
 
+// Whether every texel in the ranges has the same alpha. Then the filter mixes each pixel's four
+// texels without weighting by alpha, which lets a row's vertical mix be worked out per texel
+// column instead of per pixel.
+bool oneAlpha(const uint8_t* texels, int64_t stride, const TexelRange& us, const TexelRange& vs) {
+    const uint8_t alpha = texels[vs.lo * stride + static_cast<int64_t>(us.lo) * 4 + 3];
+    for (int y = vs.lo; y <= vs.hi; ++y) {
+        const uint8_t* row = texels + y * stride;
+        for (int x = us.lo; x <= us.hi; ++x)
+            if (row[static_cast<int64_t>(x) * 4 + 3] != alpha) return false;
+    }
+    return true;
+}
+
 // How far a texel step a pixel may be from one and still count as an exact copy: coordinates
 // made by dividing whole pixels by the texture size are off by far less.
 constexpr double kUnitSlack = 1e-3;
@@ -738,6 +777,25 @@ bool SoftwareRenderer::drawAxisAlignedQuad(const TexelView* texels, const Vertex
             const TapPair t = tapPair(acrossStart + f * acrossTexels, acrossRange, acrossStep);
             int32_t* slot = m_taps.data() + static_cast<size_t>(i) * 3;
             slot[0] = t.first, slot[1] = t.second, slot[2] = static_cast<int32_t>(t.weight);
+        }
+        // Magnified (a few texels stretched over many pixels, as the dimming behind a popup): each
+        // row mixes its two texel rows once per texel column, and each pixel only mixes two of
+        // those, with the same rounding as the four-texel filter.
+        const int64_t texelCount = static_cast<int64_t>(us.hi - us.lo + 1) * (vs.hi - vs.lo + 1);
+        if (xAcross && texelCount * 4 <= static_cast<int64_t>(n) * (y1 - y0) &&
+            oneAlpha(texels->data, texels->stride, us, vs)) {
+            m_columnMix.resize(static_cast<size_t>(us.hi) + 1);
+            for (int y = y0; y < y1; ++y, frameRow += m_width) {
+                const double f = (y + 0.5 - ay) / downLen;
+                const TapPair rows = tapPair(downStart + f * downTexels, downRange, downStep);
+                const uint8_t* row0 = texels->data + rows.first;
+                const uint8_t* row1 = texels->data + rows.second;
+                for (int x = us.lo; x <= us.hi; ++x)
+                    m_columnMix[static_cast<size_t>(x)] =
+                        lerpSpread(spreadLanes(load(row0 + x * 4)), spreadLanes(load(row1 + x * 4)), rows.weight);
+                shadeSpan(shade, frameRow, n, ColumnMixFetch{m_columnMix.data(), m_taps.data()}, nullptr);
+            }
+            return true;
         }
         for (int y = y0; y < y1; ++y, frameRow += m_width) {
             const double f = (y + 0.5 - ay) / downLen;

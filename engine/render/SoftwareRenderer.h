@@ -69,6 +69,7 @@ private:
     std::vector<ScreenPoint> m_screen;  // the current call's vertices on the frame
     std::vector<int32_t> m_columns;     // byte offset into a texel row for each column of a quad
     std::vector<int32_t> m_taps;        // a scaled quad's two texel offsets and weight per column
+    std::vector<uint64_t> m_columnMix;  // a magnified quad's texel columns mixed down a row, 16 bits a channel
 };
 
 }  // namespace engine

@@ -19,7 +19,7 @@ const char* const kSceneImages[] = {
     "common/soundon_0.webp", "common/soundon_1.webp",    "common/soundoff_0.webp",    "common/soundoff_1.webp",
     "popup/picturebg.webp",  "popup/popup1/box.webp",    "popup/popup1/reward.webp",  "popup/best.webp",
     "popup/ruby_0.webp",     "select/selectstar_3.webp", "popup/popup3/hintbuy.webp", "popup/popup4/rubybg_1.webp",
-    "ingame/hintbadge.webp",
+    "ingame/hintbadge.webp", "effect/spark.png",
 };
 
 }  // namespace

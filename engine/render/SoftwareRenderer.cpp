@@ -270,16 +270,46 @@ struct BilinearStepFetch {
     return ((a * (256 - f) + b * f + 0x0080008000800080ull) >> 8) & 0x00FF00FF00FF00FFull;
 }
 
-struct ColumnMixFetch {     // a magnified quad of one alpha: its texel columns mixed down once a row
-    const uint64_t* mixed;  // by texel column
-    const int32_t* column;  // first, second (byte offsets, four a texel), weight per pixel
-    [[gnu::always_inline]] uint32_t operator()() {
-        const uint64_t a = mixed[column[0] >> 2], b = mixed[column[1] >> 2];
-        const auto fx = static_cast<uint32_t>(column[2]);
-        column += 3;
-        return packLanes(lerpSpread(a, b, fx));
+// A magnified quad's row of pixels from its texel columns mixed down the row: each pixel mixes the
+// two columns its taps name (first, second as byte offsets, four a texel, and the weight), with
+// the rounding of the four-texel filter. `weights` holds each pixel's weight and its complement
+// in four 16-bit lanes apiece (filled by mixWeights), the same for every row of the quad.
+void mixRow(const uint64_t* mixed, const int32_t* taps, const uint64_t* weights, int n, uint32_t* out) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Two pixels at a time in 16-bit lanes: every product and sum stays below 65536.
+    const __m128i half = _mm_set1_epi16(128);
+    for (; i + 2 <= n; i += 2, taps += 6, weights += 4) {
+        const __m128i a =
+            _mm_set_epi64x(static_cast<long long>(mixed[taps[3] >> 2]), static_cast<long long>(mixed[taps[0] >> 2]));
+        const __m128i b =
+            _mm_set_epi64x(static_cast<long long>(mixed[taps[4] >> 2]), static_cast<long long>(mixed[taps[1] >> 2]));
+        const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights));
+        const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 2));
+        const __m128i mix =
+            _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, g), _mm_mullo_epi16(b, f)), half), 8);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(mix, mix));
     }
-};
+#else
+    (void)weights;
+#endif
+    for (; i < n; ++i, taps += 3)
+        out[i] = packLanes(lerpSpread(mixed[taps[0] >> 2], mixed[taps[1] >> 2], static_cast<uint32_t>(taps[2])));
+}
+
+// mixRow's weights for the taps of n pixels: for each pair, the complements of both, then the
+// weights of both, each in four 16-bit lanes.
+void mixWeights(const int32_t* taps, int n, std::vector<uint64_t>& weights) {
+    weights.assign(static_cast<size_t>(n / 2) * 4, 0);
+    for (int pair = 0; pair < n / 2; ++pair) {
+        uint64_t* w = weights.data() + static_cast<size_t>(pair) * 4;
+        for (int k = 0; k < 2; ++k) {
+            const auto f = static_cast<uint64_t>(taps[(pair * 2 + k) * 3 + 2]);
+            w[k] = (256 - f) * 0x0001000100010001ull;
+            w[2 + k] = f * 0x0001000100010001ull;
+        }
+    }
+}
 
 struct WhiteFetch {  // colour fills with per-vertex colours modulate white
     [[gnu::always_inline]] uint32_t operator()() const { return 0xFFFFFFFFu; }
@@ -779,12 +809,14 @@ bool SoftwareRenderer::drawAxisAlignedQuad(const TexelView* texels, const Vertex
             slot[0] = t.first, slot[1] = t.second, slot[2] = static_cast<int32_t>(t.weight);
         }
         // Magnified (a few texels stretched over many pixels, as the dimming behind a popup): each
-        // row mixes its two texel rows once per texel column, and each pixel only mixes two of
-        // those, with the same rounding as the four-texel filter.
+        // row mixes its two texel rows once per texel column, and its pixels, two at a time, only
+        // mix two of those, with the same rounding as the four-texel filter.
         const int64_t texelCount = static_cast<int64_t>(us.hi - us.lo + 1) * (vs.hi - vs.lo + 1);
         if (xAcross && texelCount * 4 <= static_cast<int64_t>(n) * (y1 - y0) &&
             oneAlpha(texels->data, texels->stride, us, vs)) {
             m_columnMix.resize(static_cast<size_t>(us.hi) + 1);
+            m_rowSpan.resize(static_cast<size_t>(n));
+            mixWeights(m_taps.data(), n, m_mixWeights);
             for (int y = y0; y < y1; ++y, frameRow += m_width) {
                 const double f = (y + 0.5 - ay) / downLen;
                 const TapPair rows = tapPair(downStart + f * downTexels, downRange, downStep);
@@ -793,7 +825,8 @@ bool SoftwareRenderer::drawAxisAlignedQuad(const TexelView* texels, const Vertex
                 for (int x = us.lo; x <= us.hi; ++x)
                     m_columnMix[static_cast<size_t>(x)] =
                         lerpSpread(spreadLanes(load(row0 + x * 4)), spreadLanes(load(row1 + x * 4)), rows.weight);
-                shadeSpan(shade, frameRow, n, ColumnMixFetch{m_columnMix.data(), m_taps.data()}, nullptr);
+                mixRow(m_columnMix.data(), m_taps.data(), m_mixWeights.data(), n, m_rowSpan.data());
+                shadeSpan(shade, frameRow, n, RunFetch{reinterpret_cast<const uint8_t*>(m_rowSpan.data())}, nullptr);
             }
             return true;
         }

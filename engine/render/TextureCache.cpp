@@ -148,6 +148,19 @@ Texture* TextureCache::addImageDeferred(const std::string& name) {
     }
     if (auto it = m_textures.find(key); it != m_textures.end()) return it->second.get();
     if (m_brokenKeys.count(key)) return nullptr;
+    // An earlier deferred texture of the file was dropped (the file rewritten) while its decode
+    // is still on its way, and that decode may hold the old bytes: this one is decoded now, and
+    // the earlier one still gets the pixels of its own decode.
+    if (m_awaiting.count(key)) {
+        std::string failure;
+        std::optional<Image> image = loadKey(key, name, failure);
+        ++m_decodeCount;
+        ++m_engineDecodeCount;
+        if (image) return store(key, std::move(*image), name);
+        logLine(failure);
+        m_brokenKeys.insert(key);
+        return nullptr;
+    }
     int width = 0, height = 0;
     if (!readHeaderSize(key, width, height)) {
         logLine("cannot decode image '" + name + "': not a WebP or PNG header of an acceptable size");

@@ -391,12 +391,26 @@ TEST_F(TextureCacheTest, DeferredTextureNeededNowOrFailingOrDroppedEarlyStaysSou
     EXPECT_EQ(cache.addImage("needed.png"), needed.get());
     EXPECT_TRUE(needed->hasPixels());
 
-    // Removed from the cache before its pixels arrive: whoever holds it still gets them, and the
-    // file's next request is a texture of its own.
+    // Removed from the cache before its pixels arrive (its file rewritten): whoever holds it still
+    // gets them, and the file's next request is a texture of its own with the new file's pixels.
     RefPtr<Texture> dropped(cache.addImageDeferred("dropped.png"));
     ASSERT_NE(dropped, nullptr);
     cache.removeTextureForKey("dropped.png");
+    engine::Image inverted = patternImage(40, 10);
+    for (uint8_t& byte : inverted.rgba) byte = static_cast<uint8_t>(255 - byte);
+    inverted.rgba[3] = 255;  // an opaque first pixel, whose colour survives the encoding exactly
+    // Replaced whole, as the game's files are, so that the decode on its way reads one or the other.
+    dir.write("dropped.tmp", pngOf(inverted));
+    std::filesystem::rename(dir.path() + "/dropped.tmp", dir.path() + "/dropped.png");
+    RefPtr<Texture> rewritten(cache.addImageDeferred("dropped.png"));
+    ASSERT_NE(rewritten, nullptr);
+    EXPECT_NE(rewritten, dropped);
     ASSERT_TRUE(cache.waitUntilIdle(std::chrono::seconds(20)));
+    engine::drainEngineThreadQueue();
+    ASSERT_TRUE(rewritten->hasPixels());
+    EXPECT_TRUE(rewritten->image().rgba == inverted.rgba) << "the new file's pixels, not the old";
+    EXPECT_EQ(cache.textureForKey("dropped.png"), rewritten.get());
+    cache.removeTextureForKey("dropped.png");
     engine::drainEngineThreadQueue();
     EXPECT_TRUE(dropped->hasPixels());
     EXPECT_EQ(cache.textureForKey("dropped.png"), nullptr);

@@ -190,22 +190,24 @@ struct ClampedStepFetch {  // the same where a span end touches the edge of the 
     if (t00 == t10 && t00 == t01 && t00 == t11) return t00;  // flat areas cost one comparison
     const uint32_t a0 = t00 >> 24;
     if (a0 == t10 >> 24 && a0 == t01 >> 24 && a0 == t11 >> 24) return mixFour(t00, t10, t01, t11, fx, fy);
-    // Weighted by alpha: the sums stay exact in 64 bits and one division a channel turns them
+    // Weighted by alpha: the sums stay exact in 32 bits and one division a channel turns them
     // back to straight alpha. Only where alpha changes (edges, fades) does a pixel come here.
     const uint32_t w[4] = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy};  // sum 65536
     const uint32_t t[4] = {t00, t10, t01, t11};
-    uint64_t alpha = 0;
-    uint64_t wa[4];
+    uint32_t alpha = 0;
+    uint32_t wa[4];
     for (int i = 0; i < 4; ++i) {
-        wa[i] = static_cast<uint64_t>(w[i]) * (t[i] >> 24);
+        wa[i] = w[i] * (t[i] >> 24);
         alpha += wa[i];
     }
     if (alpha == 0) return 0;
     uint32_t out = static_cast<uint32_t>((alpha + 32768) >> 16) << 24;
+    // At most 65536 * 255 for alpha and alpha * 255.5 for a channel's sum, so 32-bit arithmetic,
+    // whose divisions are the quicker ones, is exact.
     for (int c = 0; c < 24; c += 8) {
-        uint64_t sum = alpha / 2;
+        uint32_t sum = alpha / 2;
         for (int i = 0; i < 4; ++i) sum += wa[i] * ((t[i] >> c) & 0xFFu);
-        out |= static_cast<uint32_t>(std::min<uint64_t>(sum / alpha, 255)) << c;
+        out |= std::min<uint32_t>(sum / alpha, 255) << c;
     }
     return out;
 }

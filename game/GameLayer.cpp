@@ -13,6 +13,7 @@
 #include "engine/render/TextureCache.h"
 #include "game/DealRules.h"
 #include "game/DigitCells.h"
+#include "game/PuzzlePrefetch.h"
 
 #include <array>
 #include <cstdio>
@@ -119,6 +120,7 @@ bool GameLayer::init() {
 
     // 14. The pieces, at home first.
     make_piece();
+    holdPuzzleSceneImages(ex_cPicCount);
 
     // 15. The dimmer behind every popup.
     dimmer = engine::Sprite::createWithSpriteFrameName("pop_back.webp");

@@ -32,8 +32,10 @@ constexpr uint8_t kGlowOpacity = 150;
 }  // namespace
 
 void GameLayer::build_board_ground(engine::Node* board) {
-    const std::vector<uint8_t> pixels = boardGroundPixels(g_cPicRowCol[ex_cPicCount], kGroundShade);
-    engine::Texture* texture = engine::Texture::createFromRgba(pixels.data(), kBoardSide, kBoardSide);
+    engine::Image pixels;
+    pixels.width = pixels.height = kBoardSide;
+    pixels.rgba = boardGroundPixels(g_cPicRowCol[ex_cPicCount], kGroundShade);
+    engine::Texture* texture = engine::Texture::create(std::move(pixels));
     engine::Sprite* ground = engine::Sprite::createWithTexture(texture);
     // A child of the board sprite, at the picture's place in it: the layer's own children, their
     // order and tags stay as they are.

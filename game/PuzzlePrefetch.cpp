@@ -19,7 +19,7 @@ const char* const kSceneImages[] = {
     "common/soundon_0.webp", "common/soundon_1.webp",    "common/soundoff_0.webp",    "common/soundoff_1.webp",
     "popup/picturebg.webp",  "popup/popup1/box.webp",    "popup/popup1/reward.webp",  "popup/best.webp",
     "popup/ruby_0.webp",     "select/selectstar_3.webp", "popup/popup3/hintbuy.webp", "popup/popup4/rubybg_1.webp",
-    "ingame/hintbadge.webp",
+    "ingame/hintbadge.webp", "effect/spark.png",
 };
 
 }  // namespace
@@ -42,12 +42,10 @@ std::string puzzleMaskFile(int pieceLevel, int shapeSet, bool guide) {
     return name;
 }
 
-std::vector<std::string> puzzleImageFiles(int picture, int pieceLevel, const std::string& writePath) {
-    if (pieceLevel < 0 || pieceLevel > 3) return {};
-    // The picture and the masks first: they are what the frame that builds the scene needs most.
-    std::vector<std::string> files{puzzlePictureFile(picture, writePath)};
-    for (int shape = 0; shape < 3; ++shape) files.push_back(puzzleMaskFile(pieceLevel, shape, false));
-    for (int shape = 0; shape < 3; ++shape) files.push_back(puzzleMaskFile(pieceLevel, shape, true));
+namespace {
+// The scene's images that do not depend on the picture or the shape set.
+std::vector<std::string> sceneFiles(int pieceLevel) {
+    std::vector<std::string> files;
     // The piece-count icons of the status row and of the popups.
     char icon[64];
     std::snprintf(icon, sizeof icon, "ingame/piece%d.webp", g_cPicRowCol[pieceLevel] * g_cPicRowCol[pieceLevel]);
@@ -57,6 +55,24 @@ std::vector<std::string> puzzleImageFiles(int picture, int pieceLevel, const std
     files.push_back(popupIcons[pieceLevel]);
     files.insert(files.end(), std::begin(kSceneImages), std::end(kSceneImages));
     return files;
+}
+}  // namespace
+
+std::vector<std::string> puzzleImageFiles(int picture, int pieceLevel, const std::string& writePath) {
+    if (pieceLevel < 0 || pieceLevel > 3) return {};
+    // The picture and the masks first: they are what the frame that builds the scene needs most.
+    std::vector<std::string> files{puzzlePictureFile(picture, writePath)};
+    for (int shape = 0; shape < 3; ++shape) files.push_back(puzzleMaskFile(pieceLevel, shape, false));
+    for (int shape = 0; shape < 3; ++shape) files.push_back(puzzleMaskFile(pieceLevel, shape, true));
+    const std::vector<std::string> scene = sceneFiles(pieceLevel);
+    files.insert(files.end(), scene.begin(), scene.end());
+    return files;
+}
+
+void holdPuzzleSceneImages(int pieceLevel) {
+    if (pieceLevel < 0 || pieceLevel > 3) return;
+    // All of them are cached by now: the new hold replaces the popup's without a decode.
+    engine::TextureCache::instance().prefetch(sceneFiles(pieceLevel));
 }
 
 void prefetchPuzzleImages(int picture, int pieceLevel, std::function<void()> done) {

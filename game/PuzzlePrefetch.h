@@ -18,3 +18,7 @@ std::vector<std::string> puzzleImageFiles(int picture, int pieceLevel, const std
 // Starts decoding the puzzle's images on the worker; `done` runs on the engine thread when all
 // are ready. The selection scene calls this when its start popup opens.
 void prefetchPuzzleImages(int picture, int pieceLevel, std::function<void()> done = {});
+// Once the puzzle scene is built: holds on to its own images for what it builds later (its
+// popups), and lets go of the picture and of the masks of the shape sets it did not draw, which
+// the scene that is left then drops with its other unused textures.
+void holdPuzzleSceneImages(int pieceLevel);

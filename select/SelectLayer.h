@@ -188,6 +188,7 @@ public:
 
     // --- catalogue -----------------------------------------------------------------------------
     uint8_t currentTab = 0;
+    std::vector<engine::RefPtr<engine::Texture>> rowImages;  // the row templates' textures, until the lists exist
     std::vector<SpritePtr> thumbSprites;  // 160: tab 0, tab 1, tab 2, in row order, until the lists exist
     uint8_t thumbsLoaded[3] = {0, 0, 0};
     uint8_t importThumbsRequested = 0;

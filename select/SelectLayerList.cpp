@@ -85,8 +85,12 @@ const char* const kRowImages[] = {
 
 void SelectLayer::prefetch_row_images() {
     // Decoded on the workers while the thumbnails load, so that the frame building the lists
-    // decodes nothing.
-    for (const char* file : kRowImages) engine::TextureCache::instance().addImageAsync(file, {});
+    // decodes nothing; held until then, so that a purge of unused textures meanwhile (the
+    // scene left behind going) keeps them.
+    for (const char* file : kRowImages)
+        engine::TextureCache::instance().addImageAsync(file, [alive = m_alive](engine::Texture* texture) {
+            if (SelectLayer* layer = *alive; layer && texture) layer->rowImages.emplace_back(texture);
+        });
 }
 
 void SelectLayer::make_listview() {
@@ -104,6 +108,7 @@ void SelectLayer::make_listview() {
     templates[kJumpIcon] = engine::Sprite::create("select/buyicon.webp");
     // The separator is a 606 x 1 cut of the line frame.
     if (templates[kLine]) templates[kLine]->setTextureRect(engine::Rect(lineFrameOrigin.x, lineFrameOrigin.y, 606, 1));
+    rowImages.clear();  // the templates hold them now
 
     listViews.clear();
     for (int tab = 0; tab < 3; ++tab) {
@@ -239,7 +244,9 @@ void SelectLayer::layer_touched_proc(engine::Vec2 point, engine::Sprite* sprite)
 }
 
 engine::Sprite* SelectLayer::getSelectedSprite() {
-    engine::Sprite* sprite = engine::Sprite::create(pictureFile(currentTab, ex_nSelectIdx, getWritePath()));
+    // The picture's pixels are decoded on a texture worker and shown from the frame they arrive
+    // in, so the frame that opens a popup decodes nothing; the sprite has its size at once.
+    engine::Sprite* sprite = engine::Sprite::createDeferred(pictureFile(currentTab, ex_nSelectIdx, getWritePath()));
     // A picture that does not load gives no sprite: the popups then show none.
     return sprite && sprite->texture() ? sprite : nullptr;
 }

@@ -634,6 +634,9 @@ void SelectLayer::game_start() {
     const int r = std::rand();
     ex_nSelectIdx = static_cast<int16_t>(ex_nSelectIdx + currentTab * 100 + 1);
     ex_cPicType = static_cast<signed char>(r % 3);
+    // The fixed screen's pixels are not held through the game: leaving it decodes them again on
+    // the workers while its exit runs, and the game has the memory meanwhile.
+    engine::TextureCache::instance().unkeep(buildImages());
     engine::SceneManager::instance().replaceScene(GameLayer::scene());
 }
 

@@ -71,7 +71,25 @@ std::vector<std::string> TitleLayer::buildImages() {
 
 TitleLayer::TitleLayer() = default;
 
-TitleLayer::~TitleLayer() = default;
+TitleLayer::~TitleLayer() {
+    // The nodes let go of their textures first, so that the cache can drop the title's images
+    // now rather than hold them through the next scene.
+    removeAllChildren();
+    for (SpritePtr* s :
+         {&dimLayer, &slidePanel, &setupPopup, &commonPopup, &getItemPopup, &sharedPopup, &gdprPopup, &gdprNoticePopup})
+        s->reset();
+    rubyDigits.clear();
+    for (engine::RefPtr<engine::MenuItem>* item : {&soundOnItem, &soundOffItem, &loginItem, &logoutItem, &yesItem,
+                                                   &noItem, &okItem, &moreGameItem, &challengeStartItem})
+        item->reset();
+    mainMenu.reset();
+    padMenu.reset();
+    slideMenu.reset();
+    uuidLabel.reset();
+    waitLabel.reset();
+    waitProgress.reset();
+    engine::TextureCache::instance().removeUnusedTextures();
+}
 
 engine::Vec2 TitleLayer::centre() const {
     return {visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height / 2};

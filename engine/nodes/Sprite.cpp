@@ -9,11 +9,19 @@
 
 namespace engine {
 
-Sprite* Sprite::create() { return createObject<Sprite>(); }
+Sprite* Sprite::create() {
+    return createObject<Sprite>();
+}
 
 Sprite* Sprite::create(const std::string& file) {
     Sprite* s = create();
     if (s) s->initWithFile(file);
+    return s;
+}
+
+Sprite* Sprite::createDeferred(const std::string& file) {
+    Sprite* s = create();
+    if (s) s->initWithFileDeferred(file);
     return s;
 }
 
@@ -31,7 +39,8 @@ Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
 
 Sprite* Sprite::createWithTexture(Texture* texture) {
     Sprite* s = create();
-    if (s && texture) s->initWithTexture(texture, Rect(0, 0, texture->contentSize().width, texture->contentSize().height));
+    if (s && texture)
+        s->initWithTexture(texture, Rect(0, 0, texture->contentSize().width, texture->contentSize().height));
     return s;
 }
 
@@ -49,6 +58,13 @@ bool Sprite::init() {
 bool Sprite::initWithFile(const std::string& file) {
     m_source = file;
     Texture* texture = TextureCache::instance().addImage(file);
+    if (!texture) return false;  // the cache has named the file in the log
+    return initWithTexture(texture, Rect(0, 0, texture->contentSize().width, texture->contentSize().height));
+}
+
+bool Sprite::initWithFileDeferred(const std::string& file) {
+    m_source = file;
+    Texture* texture = TextureCache::instance().addImageDeferred(file);
     if (!texture) return false;  // the cache has named the file in the log
     return initWithTexture(texture, Rect(0, 0, texture->contentSize().width, texture->contentSize().height));
 }

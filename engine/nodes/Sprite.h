@@ -19,6 +19,9 @@ public:
     static Sprite* create();
     // A sprite of a whole image file (asset name).
     static Sprite* create(const std::string& file);
+    // A sprite of a whole image file whose pixels are decoded on a texture worker when they are not
+    // cached yet: its size is right at once, and it draws nothing until the pixels arrive.
+    static Sprite* createDeferred(const std::string& file);
     // A sprite of a sprite-sheet frame by name.
     static Sprite* createWithSpriteFrameName(const std::string& frameName);
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);
@@ -28,6 +31,7 @@ public:
 
     bool init() override;
     bool initWithFile(const std::string& file);
+    bool initWithFileDeferred(const std::string& file);
     bool initWithSpriteFrameName(const std::string& frameName);
     bool initWithSpriteFrame(SpriteFrame* frame);
     bool initWithTexture(Texture* texture, const Rect& rect);

@@ -225,6 +225,30 @@ std::optional<Image> ImageDecoder::decode(const uint8_t* data, size_t size, cons
     return std::nullopt;
 }
 
+bool ImageDecoder::headerSize(const uint8_t* data, size_t size, int& width, int& height) {
+    long long w = 0, h = 0;
+    if (data && looksLikePng(data, size)) {
+        // The first chunk is IHDR: its length (13) and type, then width and height, big-endian.
+        if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+        auto be32 = [data](size_t at) {
+            return (static_cast<long long>(data[at]) << 24) | (data[at + 1] << 16) | (data[at + 2] << 8) | data[at + 3];
+        };
+        w = be32(16);
+        h = be32(20);
+    } else if (data && looksLikeWebp(data, size)) {
+        int ww = 0, hh = 0;
+        if (!WebPGetInfo(data, size, &ww, &hh)) return false;
+        w = ww;
+        h = hh;
+    } else {
+        return false;
+    }
+    if (!sizeProblem(w, h).empty()) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 std::optional<Image> ImageDecoder::decode(const uint8_t* data, size_t size, const std::string& name) {
     std::string failure;
     std::optional<Image> image = decode(data, size, name, failure);
@@ -299,6 +323,8 @@ bool ImageDecoder::savePng(const Image& image, const std::string& path) {
     return AtomicFile::write(path, bytes.data(), bytes.size());
 }
 
-bool savePng(const Image& image, const std::string& path) { return ImageDecoder::savePng(image, path); }
+bool savePng(const Image& image, const std::string& path) {
+    return ImageDecoder::savePng(image, path);
+}
 
 }  // namespace engine

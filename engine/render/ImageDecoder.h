@@ -34,8 +34,12 @@ public:
 
     // As decode, but the failure line is handed back in `failure` instead of being logged, for
     // callers that decide themselves how often to report (the texture cache reports once).
-    static std::optional<Image> decode(const uint8_t* data, size_t size, const std::string& name,
-                                       std::string& failure);
+    static std::optional<Image> decode(const uint8_t* data, size_t size, const std::string& name, std::string& failure);
+    // Reads the pixel size from the first bytes of a WebP or PNG file (kHeaderBytes are enough)
+    // without decoding; false for anything else, or for a size decode would refuse.
+    static constexpr size_t kHeaderBytes = 64;
+    static bool headerSize(const uint8_t* data, size_t size, int& width, int& height);
+
     // As decodeFile, with the failure line handed back instead of logged.
     static std::optional<Image> decodeFile(const std::string& name, std::string& failure);
 

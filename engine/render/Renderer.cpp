@@ -4,8 +4,9 @@
 
 namespace engine {
 
-void Renderer::drawQuad(const Texture* texture, const Vec2 corners[4], const Rect& uv, Color4B color,
-                        BlendMode blend) {
+void Renderer::drawQuad(const Texture* texture, const Vec2 corners[4], const Rect& uv, Color4B color, BlendMode blend) {
+    // A texture still awaiting its pixels is drawn as nothing.
+    if (texture && !texture->hasPixels()) return;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     if (texture && texture->pixelsWide() > 0 && texture->pixelsHigh() > 0) {
         const float w = static_cast<float>(texture->pixelsWide());

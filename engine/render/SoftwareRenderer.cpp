@@ -190,22 +190,24 @@ struct ClampedStepFetch {  // the same where a span end touches the edge of the 
     if (t00 == t10 && t00 == t01 && t00 == t11) return t00;  // flat areas cost one comparison
     const uint32_t a0 = t00 >> 24;
     if (a0 == t10 >> 24 && a0 == t01 >> 24 && a0 == t11 >> 24) return mixFour(t00, t10, t01, t11, fx, fy);
-    // Weighted by alpha: the sums stay exact in 64 bits and one division a channel turns them
+    // Weighted by alpha: the sums stay exact in 32 bits and one division a channel turns them
     // back to straight alpha. Only where alpha changes (edges, fades) does a pixel come here.
     const uint32_t w[4] = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy};  // sum 65536
     const uint32_t t[4] = {t00, t10, t01, t11};
-    uint64_t alpha = 0;
-    uint64_t wa[4];
+    uint32_t alpha = 0;
+    uint32_t wa[4];
     for (int i = 0; i < 4; ++i) {
-        wa[i] = static_cast<uint64_t>(w[i]) * (t[i] >> 24);
+        wa[i] = w[i] * (t[i] >> 24);
         alpha += wa[i];
     }
     if (alpha == 0) return 0;
     uint32_t out = static_cast<uint32_t>((alpha + 32768) >> 16) << 24;
+    // At most 65536 * 255 for alpha and alpha * 255.5 for a channel's sum, so 32-bit arithmetic,
+    // whose divisions are the quicker ones, is exact.
     for (int c = 0; c < 24; c += 8) {
-        uint64_t sum = alpha / 2;
+        uint32_t sum = alpha / 2;
         for (int i = 0; i < 4; ++i) sum += wa[i] * ((t[i] >> c) & 0xFFu);
-        out |= static_cast<uint32_t>(std::min<uint64_t>(sum / alpha, 255)) << c;
+        out |= std::min<uint32_t>(sum / alpha, 255) << c;
     }
     return out;
 }
@@ -254,6 +256,62 @@ struct BilinearStepFetch {
         return bilinear(load(r0 + u0), load(r0 + u1), load(r1 + u0), load(r1 + u1), fx, fy);
     }
 };
+
+// A texel's four channels in the four 16-bit lanes of a word, and back.
+[[gnu::always_inline]] inline uint64_t spreadLanes(uint32_t t) {
+    return (t & 0xFFu) | static_cast<uint64_t>((t >> 8) & 0xFFu) << 16 |
+           static_cast<uint64_t>((t >> 16) & 0xFFu) << 32 | static_cast<uint64_t>(t >> 24) << 48;
+}
+[[gnu::always_inline]] inline uint32_t packLanes(uint64_t l) {
+    return static_cast<uint32_t>((l & 0xFFu) | ((l >> 8) & 0xFF00u) | ((l >> 16) & 0xFF0000u) |
+                                 ((l >> 24) & 0xFF000000u));
+}
+// a + (b - a) * f / 256 in each 16-bit lane, rounded as mixFour rounds: every product and the
+// sum stay below 65536, so no lane carries into the next.
+[[gnu::always_inline]] inline uint64_t lerpSpread(uint64_t a, uint64_t b, uint32_t f) {
+    return ((a * (256 - f) + b * f + 0x0080008000800080ull) >> 8) & 0x00FF00FF00FF00FFull;
+}
+
+// A magnified quad's row of pixels from its texel columns mixed down the row: each pixel mixes the
+// two columns its taps name (first, second as byte offsets, four a texel, and the weight), with
+// the rounding of the four-texel filter. `weights` holds each pixel's weight and its complement
+// in four 16-bit lanes apiece (filled by mixWeights), the same for every row of the quad.
+void mixRow(const uint64_t* mixed, const int32_t* taps, const uint64_t* weights, int n, uint32_t* out) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Two pixels at a time in 16-bit lanes: every product and sum stays below 65536.
+    const __m128i half = _mm_set1_epi16(128);
+    for (; i + 2 <= n; i += 2, taps += 6, weights += 4) {
+        const __m128i a =
+            _mm_set_epi64x(static_cast<long long>(mixed[taps[3] >> 2]), static_cast<long long>(mixed[taps[0] >> 2]));
+        const __m128i b =
+            _mm_set_epi64x(static_cast<long long>(mixed[taps[4] >> 2]), static_cast<long long>(mixed[taps[1] >> 2]));
+        const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights));
+        const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 2));
+        const __m128i mix =
+            _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, g), _mm_mullo_epi16(b, f)), half), 8);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(mix, mix));
+    }
+#else
+    (void)weights;
+#endif
+    for (; i < n; ++i, taps += 3)
+        out[i] = packLanes(lerpSpread(mixed[taps[0] >> 2], mixed[taps[1] >> 2], static_cast<uint32_t>(taps[2])));
+}
+
+// mixRow's weights for the taps of n pixels: for each pair, the complements of both, then the
+// weights of both, each in four 16-bit lanes.
+void mixWeights(const int32_t* taps, int n, std::vector<uint64_t>& weights) {
+    weights.assign(static_cast<size_t>(n / 2) * 4, 0);
+    for (int pair = 0; pair < n / 2; ++pair) {
+        uint64_t* w = weights.data() + static_cast<size_t>(pair) * 4;
+        for (int k = 0; k < 2; ++k) {
+            const auto f = static_cast<uint64_t>(taps[(pair * 2 + k) * 3 + 2]);
+            w[k] = (256 - f) * 0x0001000100010001ull;
+            w[2 + k] = f * 0x0001000100010001ull;
+        }
+    }
+}
 
 struct WhiteFetch {  // colour fills with per-vertex colours modulate white
     [[gnu::always_inline]] uint32_t operator()() const { return 0xFFFFFFFFu; }
@@ -526,6 +584,19 @@ TapPair tapPair(double t, const TexelRange& range, int64_t step) {
     return p;
 }
 
+// Whether every texel in the ranges has the same alpha. Then the filter mixes each pixel's four
+// texels without weighting by alpha, which lets a row's vertical mix be worked out per texel
+// column instead of per pixel.
+bool oneAlpha(const uint8_t* texels, int64_t stride, const TexelRange& us, const TexelRange& vs) {
+    const uint8_t alpha = texels[vs.lo * stride + static_cast<int64_t>(us.lo) * 4 + 3];
+    for (int y = vs.lo; y <= vs.hi; ++y) {
+        const uint8_t* row = texels + y * stride;
+        for (int x = us.lo; x <= us.hi; ++x)
+            if (row[static_cast<int64_t>(x) * 4 + 3] != alpha) return false;
+    }
+    return true;
+}
+
 // How far a texel step a pixel may be from one and still count as an exact copy: coordinates
 // made by dividing whole pixels by the texture size are off by far less.
 constexpr double kUnitSlack = 1e-3;
@@ -738,6 +809,28 @@ bool SoftwareRenderer::drawAxisAlignedQuad(const TexelView* texels, const Vertex
             const TapPair t = tapPair(acrossStart + f * acrossTexels, acrossRange, acrossStep);
             int32_t* slot = m_taps.data() + static_cast<size_t>(i) * 3;
             slot[0] = t.first, slot[1] = t.second, slot[2] = static_cast<int32_t>(t.weight);
+        }
+        // Magnified (a few texels stretched over many pixels, as the dimming behind a popup): each
+        // row mixes its two texel rows once per texel column, and its pixels, two at a time, only
+        // mix two of those, with the same rounding as the four-texel filter.
+        const int64_t texelCount = static_cast<int64_t>(us.hi - us.lo + 1) * (vs.hi - vs.lo + 1);
+        if (xAcross && texelCount * 4 <= static_cast<int64_t>(n) * (y1 - y0) &&
+            oneAlpha(texels->data, texels->stride, us, vs)) {
+            m_columnMix.resize(static_cast<size_t>(us.hi) + 1);
+            m_rowSpan.resize(static_cast<size_t>(n));
+            mixWeights(m_taps.data(), n, m_mixWeights);
+            for (int y = y0; y < y1; ++y, frameRow += m_width) {
+                const double f = (y + 0.5 - ay) / downLen;
+                const TapPair rows = tapPair(downStart + f * downTexels, downRange, downStep);
+                const uint8_t* row0 = texels->data + rows.first;
+                const uint8_t* row1 = texels->data + rows.second;
+                for (int x = us.lo; x <= us.hi; ++x)
+                    m_columnMix[static_cast<size_t>(x)] =
+                        lerpSpread(spreadLanes(load(row0 + x * 4)), spreadLanes(load(row1 + x * 4)), rows.weight);
+                mixRow(m_columnMix.data(), m_taps.data(), m_mixWeights.data(), n, m_rowSpan.data());
+                shadeSpan(shade, frameRow, n, RunFetch{reinterpret_cast<const uint8_t*>(m_rowSpan.data())}, nullptr);
+            }
+            return true;
         }
         for (int y = y0; y < y1; ++y, frameRow += m_width) {
             const double f = (y + 0.5 - ay) / downLen;

@@ -66,9 +66,12 @@ private:
     PixelRect m_frame;
     PixelRect m_clip;
     int m_drawCalls = 0;
-    std::vector<ScreenPoint> m_screen;  // the current call's vertices on the frame
-    std::vector<int32_t> m_columns;     // byte offset into a texel row for each column of a quad
-    std::vector<int32_t> m_taps;        // a scaled quad's two texel offsets and weight per column
+    std::vector<ScreenPoint> m_screen;   // the current call's vertices on the frame
+    std::vector<int32_t> m_columns;      // byte offset into a texel row for each column of a quad
+    std::vector<int32_t> m_taps;         // a scaled quad's two texel offsets and weight per column
+    std::vector<uint64_t> m_columnMix;   // a magnified quad's texel columns mixed down a row, 16 bits a channel
+    std::vector<uint32_t> m_rowSpan;     // a magnified quad's row of pixels before they are blended
+    std::vector<uint64_t> m_mixWeights;  // a magnified quad's column weights, 16 bits a lane
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/Texture.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include <cstring>
@@ -17,7 +18,19 @@ Texture* Texture::create(Image image) {
     if (image.empty()) return nullptr;
     auto* t = new (std::nothrow) Texture();
     if (!t) return nullptr;
+    t->m_width = image.width;
+    t->m_height = image.height;
     t->m_image = std::move(image);
+    t->autorelease();
+    return t;
+}
+
+Texture* Texture::createAwaitingPixels(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    auto* t = new (std::nothrow) Texture();
+    if (!t) return nullptr;
+    t->m_width = width;
+    t->m_height = height;
     t->autorelease();
     return t;
 }
@@ -32,6 +45,8 @@ Texture* Texture::createFromRgba(const uint8_t* rgba, int width, int height) {
 }
 
 void Texture::setImage(Image image) {
+    m_width = std::max(0, image.width);
+    m_height = std::max(0, image.height);
     m_image = std::move(image);
     ++m_revision;
 }

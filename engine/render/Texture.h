@@ -17,12 +17,18 @@ public:
     static Texture* create(Image image);
     // A texture from raw RGBA8888 pixels (width * height * 4 bytes are copied).
     static Texture* createFromRgba(const uint8_t* rgba, int width, int height);
+    // A texture of the size whose pixels come later (setImage), drawn as nothing until then
+    // (autoreleased), or nullptr for an empty size.
+    static Texture* createAwaitingPixels(int width, int height);
 
-    int pixelsWide() const { return m_image.width; }
-    int pixelsHigh() const { return m_image.height; }
+    int pixelsWide() const { return m_width; }
+    int pixelsHigh() const { return m_height; }
     // Size in design points (one pixel is one point).
-    Size contentSize() const { return {static_cast<float>(m_image.width), static_cast<float>(m_image.height)}; }
+    Size contentSize() const { return {static_cast<float>(m_width), static_cast<float>(m_height)}; }
+    // The pixels; empty while a texture made awaiting them has not got them yet.
     const Image& image() const { return m_image; }
+    // Whether the pixels are there (always, except while awaiting them).
+    bool hasPixels() const { return !m_image.empty(); }
     // Bumped whenever the pixels change, so the backend knows to upload again.
     uint32_t revision() const { return m_revision; }
     // A number no other texture of the process has had, unlike its address, which a later
@@ -49,6 +55,7 @@ public:
 private:
     Texture();
     Image m_image;
+    int m_width = 0, m_height = 0;
     std::string m_sourceFile;
     uint64_t m_id;
     uint32_t m_revision = 0;

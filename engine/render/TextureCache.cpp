@@ -6,6 +6,7 @@
 #include "engine/storage/Files.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -89,7 +90,11 @@ Texture* TextureCache::addImage(const std::string& name) {
         reportMissing(name);
         return nullptr;
     }
-    if (auto it = m_textures.find(key); it != m_textures.end()) return it->second.get();
+    Texture* awaiting = nullptr;
+    if (auto it = m_textures.find(key); it != m_textures.end()) {
+        if (it->second->hasPixels()) return it->second.get();
+        awaiting = it->second.get();  // handed out deferred: its pixels are needed now
+    }
     if (m_brokenKeys.count(key)) return nullptr;
     // A file still waiting in the worker's queue (a prefetch not finished yet) is taken out of
     // it and decoded here, once; its callbacks get this texture on the next drain.
@@ -99,7 +104,17 @@ Texture* TextureCache::addImage(const std::string& name) {
     ++m_decodeCount;
     ++m_engineDecodeCount;
     Texture* texture = nullptr;
-    if (!image) {
+    if (awaiting) {
+        // A decode already running on a worker finds the pixels there and is dropped.
+        m_awaiting.erase(key);
+        if (fillAwaiting(awaiting, image, name, failure)) {
+            texture = awaiting;
+        } else {
+            logLine(failure);
+            m_brokenKeys.insert(key);
+            m_textures.erase(key);
+        }
+    } else if (!image) {
         logLine(failure);
         m_brokenKeys.insert(key);
     } else {
@@ -111,6 +126,72 @@ Texture* TextureCache::addImage(const std::string& name) {
         runOnEngineThread([this, key, name, none] { finishAsync(key, name, none, std::string()); });
     }
     return texture;
+}
+
+namespace {
+// Reads the pixel size from the start of the file at the key, without decoding.
+bool readHeaderSize(const std::string& key, int& width, int& height) {
+    std::FILE* f = std::fopen(key.c_str(), "rb");
+    if (!f) return false;
+    uint8_t head[ImageDecoder::kHeaderBytes];
+    const size_t got = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    return ImageDecoder::headerSize(head, got, width, height);
+}
+}  // namespace
+
+Texture* TextureCache::addImageDeferred(const std::string& name) {
+    const std::string key = keyFor(name);
+    if (key.empty()) {
+        reportMissing(name);
+        return nullptr;
+    }
+    if (auto it = m_textures.find(key); it != m_textures.end()) return it->second.get();
+    if (m_brokenKeys.count(key)) return nullptr;
+    // An earlier deferred texture of the file was dropped (the file rewritten) while its decode
+    // is still on its way, and that decode may hold the old bytes: this one is decoded now, and
+    // the earlier one still gets the pixels of its own decode.
+    if (m_awaiting.count(key)) {
+        std::string failure;
+        std::optional<Image> image = loadKey(key, name, failure);
+        ++m_decodeCount;
+        ++m_engineDecodeCount;
+        if (image) return store(key, std::move(*image), name);
+        logLine(failure);
+        m_brokenKeys.insert(key);
+        return nullptr;
+    }
+    int width = 0, height = 0;
+    if (!readHeaderSize(key, width, height)) {
+        logLine("cannot decode image '" + name + "': not a WebP or PNG header of an acceptable size");
+        m_brokenKeys.insert(key);
+        return nullptr;
+    }
+    Texture* texture = Texture::createAwaitingPixels(width, height);
+    if (!texture) return nullptr;
+    texture->setSourceFile(name);
+    m_textures[key] = texture;
+    m_awaiting[key] = texture;
+    // A decode already on its way (a prefetch) brings the pixels; otherwise one is queued.
+    if (!m_pending.count(key)) {
+        m_pending[key];
+        queueDecode(key, name);
+    }
+    return texture;
+}
+
+bool TextureCache::fillAwaiting(Texture* texture, std::optional<Image>& image, const std::string& name,
+                                std::string& failure) {
+    if (!image) return false;
+    if (image->width != texture->pixelsWide() || image->height != texture->pixelsHigh()) {
+        failure = "cannot decode image '" + name + "': its pixels are " + std::to_string(image->width) + " x " +
+                  std::to_string(image->height) + ", not the " + std::to_string(texture->pixelsWide()) + " x " +
+                  std::to_string(texture->pixelsHigh()) + " of its header";
+        return false;
+    }
+    texture->setImage(std::move(*image));
+    image.reset();
+    return true;
 }
 
 bool TextureCache::takeQueuedJob(const std::string& key) {
@@ -145,6 +226,10 @@ void TextureCache::addImageAsync(const std::string& name, std::function<void(Tex
         return;
     }
     m_pending[key].push_back(std::move(callback));
+    queueDecode(key, name);
+}
+
+void TextureCache::queueDecode(const std::string& key, const std::string& name) {
     {
         std::lock_guard<std::mutex> lock(m_jobLock);
         m_jobs.push_back({key, name});
@@ -220,8 +305,27 @@ void TextureCache::finishAsync(const std::string& key, const std::string& name,
         m_pending.erase(pending);
     }
     RefPtr<Texture> texture;
-    if (auto it = m_textures.find(key); it != m_textures.end()) {
-        texture = it->second;  // a sync load got there first; its texture is the shared one
+    RefPtr<Texture> awaiting;
+    if (auto a = m_awaiting.find(key); a != m_awaiting.end()) {
+        awaiting = a->second;
+        m_awaiting.erase(a);
+    }
+    const auto cached = m_textures.find(key);
+    const bool awaitingCached = awaiting && cached != m_textures.end() && cached->second == awaiting;
+    std::string why = failure;
+    if (awaiting && fillAwaiting(awaiting.get(), *image, name, why)) {
+        // The texture handed out deferred has its pixels, also when the cache dropped it meanwhile
+        // (its holders still draw it); callbacks get the cached texture when there is one.
+        texture = cached != m_textures.end() ? cached->second : awaiting;
+    } else if (awaitingCached) {
+        if (!why.empty()) logLine(why);
+        m_brokenKeys.insert(key);
+        m_textures.erase(cached);
+    } else if (cached != m_textures.end()) {
+        texture = cached->second;  // a sync load got there first; its texture is the shared one
+    } else if (awaiting) {
+        // Dropped from the cache before its pixels came, and they did not: nothing to hold.
+        if (!why.empty()) logLine(why);
     } else if (*image) {
         texture = store(key, std::move(**image), name);
     } else {
@@ -268,6 +372,11 @@ void TextureCache::keep(const std::vector<std::string>& names) {
     }
 }
 
+void TextureCache::unkeep(const std::vector<std::string>& names) {
+    for (const std::string& name : names)
+        for (const std::string& key : lookupKeys(name)) m_kept.erase(key);
+}
+
 void TextureCache::removeUnusedTextures() {
     std::erase_if(m_textures, [](const auto& entry) { return entry.second->referenceCount() == 1; });
 }
@@ -295,8 +404,16 @@ void TextureCache::shutdown() {
         m_stopping = false;
     }
     // Loads that never started will not call back; forgetting them lets a later request for the
-    // same file start afresh instead of waiting on a decode that will never come.
-    for (const Job& job : dropped) m_pending.erase(job.key);
+    // same file start afresh instead of waiting on a decode that will never come. A texture still
+    // awaiting such pixels leaves the cache, so that a later request decodes again.
+    for (const Job& job : dropped) {
+        m_pending.erase(job.key);
+        if (auto a = m_awaiting.find(job.key); a != m_awaiting.end()) {
+            if (auto it = m_textures.find(job.key); it != m_textures.end() && it->second == a->second)
+                m_textures.erase(it);
+            m_awaiting.erase(a);
+        }
+    }
 }
 
 }  // namespace engine

@@ -39,6 +39,12 @@ public:
     // (nullptr on failure). Requests for one file decode it once and call back in request order;
     // an already cached texture calls back on the next drain, never inside this call.
     void addImageAsync(const std::string& name, std::function<void(Texture*)> callback);
+    // The cached texture for the file at once, without decoding on this thread: when it is not
+    // cached yet its size is read from the file's header and its pixels are decoded on a worker,
+    // arriving at a later drain (it is drawn as nothing until then; a failed decode is reported
+    // once and the texture stays without pixels). A later addImage of the file decodes here what
+    // has not arrived. nullptr when the file is missing or its header is not an image's.
+    Texture* addImageDeferred(const std::string& name);
 
     // Decodes on the worker every file that is not cached yet, so that a scene made later finds
     // them all ready; `done` runs on the engine thread once each has arrived or failed (on the
@@ -54,6 +60,8 @@ public:
     // Holds the cached textures of the files (those not cached are skipped) through every purge
     // of unused textures until removeAll: a scene the player comes back to keeps its pixels.
     void keep(const std::vector<std::string>& names);
+    // Ends keep()'s hold on the files: the next purge drops those nothing else uses.
+    void unkeep(const std::vector<std::string>& names);
 
     // The cached texture for the file, or nullptr; never loads.
     Texture* textureForKey(const std::string& name) const;
@@ -106,6 +114,12 @@ private:
     static std::vector<std::string> lookupKeys(const std::string& name);
     // Removes the file's decode from the worker's queue if it has not started; true when it did.
     bool takeQueuedJob(const std::string& key);
+    // Puts the file's decode on the workers' queue (the caller has made sure none is pending).
+    void queueDecode(const std::string& key, const std::string& name);
+    // Gives a texture awaiting its pixels the decoded image; false (and the failure line) when the
+    // image is missing or not the size the header promised.
+    static bool fillAwaiting(Texture* texture, std::optional<Image>& image, const std::string& name,
+                             std::string& failure);
     void startWorkers();
     void workerLoop();
     void finishAsync(const std::string& key, const std::string& name, std::shared_ptr<std::optional<Image>> image,
@@ -123,8 +137,11 @@ private:
         std::vector<RefPtr<Texture>> held;
         bool released = false;
     };
-    std::shared_ptr<Prefetch> m_prefetch;           // the last prefetch; earlier ones still finish
+    std::shared_ptr<Prefetch> m_prefetch;  // the last prefetch; earlier ones still finish
     std::map<std::string, RefPtr<Texture>> m_kept;
+    // Textures handed out by addImageDeferred whose pixels have not arrived, by key. They are
+    // held here so that the pixels still reach whoever holds one after the cache dropped it.
+    std::map<std::string, RefPtr<Texture>> m_awaiting;
     size_t m_engineDecodeCount = 0;  // key -> texture held by keep()
 
     // Shared with the worker.

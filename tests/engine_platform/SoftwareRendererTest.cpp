@@ -671,3 +671,50 @@ TEST_F(SoftwareRendererTest, AgreesWithSdlSoftwareRenderingAwayFromEdges) {
         EXPECT_GT(compared, drawn / 2) << "most of what was drawn is compared";
     }
 }
+
+TEST_F(SoftwareRendererTest, AMagnifiedQuadGivesThePixelsOfTheFourTexelFilter) {
+    // A few texels of one alpha stretched over many pixels take a shortcut through the filter;
+    // a clip window too small for it draws the same pixels the general way, so every window of a
+    // tiling must match the whole quad drawn at once, byte for byte.
+    Texture* texels = makeTexture(5, 4, [](int x, int y) {
+        return Color4B{static_cast<uint8_t>(30 + 45 * x), static_cast<uint8_t>(200 - 37 * y),
+                       static_cast<uint8_t>((x * 71 + y * 13) % 256), 180};
+    });
+    Texture* opaque = makeTexture(5, 4, distinct);
+    struct Case {
+        const char* name;
+        Texture* texture;
+        Color4B colour;
+        BlendMode blend;
+    };
+    const Case cases[] = {
+        {"translucent texels dimmed", texels, {255, 255, 255, 204}, BlendMode::Normal},
+        {"translucent texels tinted", texels, {250, 120, 60, 230}, BlendMode::Normal},
+        {"opaque texels", opaque, kWhite, BlendMode::Normal},
+        {"opaque texels added", opaque, {255, 255, 255, 128}, BlendMode::Additive},
+    };
+    // 5 x 4 texels over 90 x 83 pixels, off the pixel grid; the 3 x 3 windows hold fewer pixels
+    // than four a texel.
+    const Vec2 corners[4] = {{2.3f, 5.6f}, {92.3f, 5.6f}, {92.3f, 88.6f}, {2.3f, 88.6f}};
+    auto draw = [&](const Case& c, const Rect& clip) {
+        m_renderer.beginFrame({20, 40, 60, 255});
+        m_renderer.setClip(clip);
+        m_renderer.drawQuad(c.texture, corners, Rect(0, 0, 5, 4), c.colour, c.blend);
+        return m_renderer.readPixels();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Image whole = draw(c, Rect());
+        int mismatches = 0;
+        for (int wy = 0; wy < kH; wy += 3)
+            for (int wx = 0; wx < kW; wx += 3) {
+                const Image window = draw(c, Rect(wx, wy, 3, 3));
+                for (int y = wy; y < std::min(wy + 3, kH); ++y)
+                    for (int x = wx; x < std::min(wx + 3, kW); ++x) {
+                        const int row = kH - 1 - y;  // clip rectangles are y up, rows top down
+                        mismatches += !(at(window, x, row) == at(whole, x, row));
+                    }
+            }
+        EXPECT_EQ(mismatches, 0);
+    }
+}

@@ -6,6 +6,7 @@
 
 #include "engine/core/EngineThread.h"
 #include "engine/core/Ref.h"
+#include "engine/render/SoftwareRenderer.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -312,4 +313,116 @@ TEST_F(TextureCacheTest, WaitingUntilIdleHandsEveryQueuedDecodeToTheNextDrain) {
     EXPECT_TRUE(arrived.empty()) << "call-backs run on the engine thread's drain only";
     engine::drainEngineThreadQueue();
     EXPECT_EQ(arrived.size(), 4u);
+}
+
+// --- textures whose pixels are decoded on a worker ----------------------------------------------
+
+namespace {
+// Whether a 4 x 4 frame cleared to black stays black with the texture drawn over all of it.
+bool drawsNothing(const Texture* texture) {
+    engine::SoftwareRenderer renderer({4, 4});
+    renderer.beginFrame({0, 0, 0, 255});
+    const engine::Vec2 corners[4] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+    renderer.drawQuad(texture, corners, engine::Rect(0, 0, texture->pixelsWide(), texture->pixelsHigh()),
+                      {255, 255, 255, 255}, engine::BlendMode::Normal);
+    const engine::Image frame = renderer.readPixels();
+    for (size_t i = 0; i < frame.rgba.size(); i += 4)
+        if (frame.rgba[i] || frame.rgba[i + 1] || frame.rgba[i + 2]) return false;
+    return true;
+}
+}  // namespace
+
+TEST_F(TextureCacheTest, DeferredTextureHasItsSizeAtOnceAndItsPixelsAfterADrainWithoutAnEngineDecode) {
+    dir.write("big.png", pngOf(patternImage(300, 200)));
+    dir.write("big.webp", encodeWebpFixture(patternImage(120, 90), WebpKind::Lossy));
+    struct Case {
+        const char* name;
+        int width, height;
+    };
+    for (const Case& c : {Case{"big.png", 300, 200}, Case{"big.webp", 120, 90}}) {
+        SCOPED_TRACE(c.name);
+        const size_t engineDecodes = cache.engineDecodeCount();
+        RefPtr<Texture> texture(cache.addImageDeferred(c.name));
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->pixelsWide(), c.width);
+        EXPECT_EQ(texture->pixelsHigh(), c.height);
+        EXPECT_FALSE(texture->hasPixels());
+        EXPECT_TRUE(drawsNothing(texture.get()));
+        EXPECT_EQ(cache.addImageDeferred(c.name), texture.get()) << "one texture per file";
+        const uint32_t revision = texture->revision();
+
+        ASSERT_TRUE(cache.waitUntilIdle(std::chrono::seconds(20)));
+        engine::drainEngineThreadQueue();
+        ASSERT_TRUE(texture->hasPixels());
+        EXPECT_EQ(texture->image().width, c.width);
+        EXPECT_NE(texture->revision(), revision) << "the backend must upload the new pixels";
+        EXPECT_FALSE(drawsNothing(texture.get()));
+        EXPECT_EQ(cache.addImage(c.name), texture.get()) << "a later load shares the pixels";
+        EXPECT_EQ(cache.engineDecodeCount(), engineDecodes);
+    }
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(TextureCacheTest, DeferredTextureNeededNowOrFailingOrDroppedEarlyStaysSound) {
+    // A whole PNG header whose image data is cut off: the size reads, the decode fails.
+    std::vector<uint8_t> cut = pngOf(patternImage(64, 64));
+    cut.resize(40);
+    const std::string broken = TempAssetDir::uniqueName("cut", ".png");
+    dir.write(broken, cut);
+    dir.write("needed.png", pngOf(patternImage(30, 20)));
+    dir.write("dropped.png", pngOf(patternImage(40, 10)));
+
+    // A failed decode: drawn as nothing, reported once, and gone from the cache.
+    RefPtr<Texture> failed(cache.addImageDeferred(broken));
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->pixelsWide(), 64);
+    ASSERT_TRUE(pumpUntil([&] { return !log.linesWith(broken).empty(); }));
+    engine::drainEngineThreadQueue();
+    EXPECT_FALSE(failed->hasPixels());
+    EXPECT_TRUE(drawsNothing(failed.get()));
+    EXPECT_EQ(cache.textureForKey(broken), nullptr);
+    EXPECT_EQ(cache.addImageDeferred(broken), nullptr);
+    EXPECT_EQ(cache.addImage(broken), nullptr);
+    EXPECT_EQ(log.linesWith(broken).size(), 1u);
+
+    // Asked for by a sync load before the worker is done: the pixels are there on return.
+    RefPtr<Texture> needed(cache.addImageDeferred("needed.png"));
+    ASSERT_NE(needed, nullptr);
+    EXPECT_EQ(cache.addImage("needed.png"), needed.get());
+    EXPECT_TRUE(needed->hasPixels());
+
+    // Removed from the cache before its pixels arrive (its file rewritten): whoever holds it still
+    // gets them, and the file's next request is a texture of its own with the new file's pixels.
+    RefPtr<Texture> dropped(cache.addImageDeferred("dropped.png"));
+    ASSERT_NE(dropped, nullptr);
+    cache.removeTextureForKey("dropped.png");
+    engine::Image inverted = patternImage(40, 10);
+    for (uint8_t& byte : inverted.rgba) byte = static_cast<uint8_t>(255 - byte);
+    inverted.rgba[3] = 255;  // an opaque first pixel, whose colour survives the encoding exactly
+    // Replaced whole, as the game's files are, so that the decode on its way reads one or the other.
+    dir.write("dropped.tmp", pngOf(inverted));
+    std::filesystem::rename(dir.path() + "/dropped.tmp", dir.path() + "/dropped.png");
+    RefPtr<Texture> rewritten(cache.addImageDeferred("dropped.png"));
+    ASSERT_NE(rewritten, nullptr);
+    EXPECT_NE(rewritten, dropped);
+    ASSERT_TRUE(cache.waitUntilIdle(std::chrono::seconds(20)));
+    engine::drainEngineThreadQueue();
+    ASSERT_TRUE(rewritten->hasPixels());
+    EXPECT_TRUE(rewritten->image().rgba == inverted.rgba) << "the new file's pixels, not the old";
+    EXPECT_EQ(cache.textureForKey("dropped.png"), rewritten.get());
+    cache.removeTextureForKey("dropped.png");
+    engine::drainEngineThreadQueue();
+    EXPECT_TRUE(dropped->hasPixels());
+    EXPECT_EQ(cache.textureForKey("dropped.png"), nullptr);
+    Texture* again = cache.addImage("dropped.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, dropped.get());
+
+    // Nobody holds one that is dropped early: its decode finishes harmlessly.
+    EXPECT_NE(cache.addImageDeferred("sub/b.webp"), nullptr);
+    cache.removeTextureForKey("sub/b.webp");
+    engine::drainAutoreleasePool();
+    ASSERT_TRUE(cache.waitUntilIdle(std::chrono::seconds(20)));
+    engine::drainEngineThreadQueue();
+    EXPECT_EQ(log.lines().size(), 1u) << "only the cut file was reported";
 }

@@ -310,3 +310,45 @@ TEST_F(SelectPopupsTest, TabsAndThePieceChoiceShowTheirWordsInTheRunningLanguage
     ex_cLanguage = saved;
     applyTextLanguage();
 }
+
+TEST_F(SelectPopupsTest, OpeningPopup1DecodesNothingOnTheEngineThreadAndShowsThePictureOneFrameLater) {
+    engine::TextureCache& cache = engine::TextureCache::instance();
+    // As the title has them decoded on the workers while it shows.
+    cache.prefetch(SelectLayer::buildImages());
+    ASSERT_TRUE(cache.waitUntilIdle(std::chrono::seconds(10)));
+    SelectLayer* layer = ready();
+    ASSERT_NE(layer, nullptr);
+    const std::optional<engine::Image> expected = engine::ImageDecoder::decodeFile("picture/1.webp");
+    ASSERT_TRUE(expected);
+    const engine::Vec2 at[4] = {{348, 184}, {588, 184}, {348, 72}, {588, 72}};
+    for (int level = 0; level < 4; ++level) {
+        SCOPED_TRACE(level);
+        // Not decoded yet, as on the first opening of a picture.
+        cache.removeTextureForKey("picture/1.webp");
+        engine::RefPtr<engine::Touch> touch = engine::Touch::create(900 + level, rowPoint(0, at[level]));
+        engine::EventDispatcher::instance().dispatchTouch(engine::TouchPhase::Began, touch.get());
+        frames(1);
+        const size_t decodes = cache.engineDecodeCount();
+        engine::EventDispatcher::instance().dispatchTouch(engine::TouchPhase::Ended, touch.get());
+        ASSERT_TRUE(layer->popup1->isVisible());
+        auto* picture = dynamic_cast<engine::Sprite*>(layer->popup1->getChildByTag(SelectLayer::kPictureTag));
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(picture->texture(), nullptr);
+        // The preview is in the tree at once with its size and its file; only its pixels wait.
+        EXPECT_EQ(picture->sourceName(), "picture/1.webp");
+        EXPECT_EQ(picture->contentSize().width, 660);
+        EXPECT_EQ(picture->contentSize().height, 660);
+        EXPECT_FALSE(picture->texture()->hasPixels());
+        frames(1);
+        EXPECT_EQ(cache.engineDecodeCount(), decodes);
+
+        // The next frame, once the workers have handed over (as a headless frame waits for them).
+        ASSERT_TRUE(cache.waitUntilIdle(std::chrono::seconds(20)));
+        frames(1);
+        ASSERT_TRUE(picture->texture()->hasPixels());
+        EXPECT_TRUE(picture->texture()->image().rgba == expected->rgba);
+        EXPECT_EQ(cache.engineDecodeCount(), decodes);
+        back();
+        ASSERT_FALSE(layer->popup1->isVisible());
+    }
+}

@@ -1,5 +1,6 @@
 #include "engine/storage/FileWriter.h"
 
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,6 +83,8 @@ void FileWriter::startLocked() {
 }
 
 void FileWriter::run() {
+    // Named, so that a profile or a debugger tells the writer from the engine thread.
+    pthread_setname_np(pthread_self(), "tv-file-writer");
     std::unique_lock<std::mutex> lock(m_lock);
     for (;;) {
         m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });

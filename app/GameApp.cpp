@@ -13,6 +13,7 @@
 #include "engine/core/EngineThread.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/storage/FileWriter.h"
 #include "game/GameLayer.h"
 #include "more/MoreManager.h"
 
@@ -25,6 +26,7 @@ GameApp::~GameApp() {
     engine::SpriteFrameCache::instance().removeSpriteFramesFromFile("gfx/num.plist");
     MoreManager::closeInstance();
     GdprManager::purgeGdprManager();
+    engine::FileWriter::instance().flush();
 }
 
 void GameApp::initSurfaceAttributes(engine::SurfaceAttributes& attributes) {
@@ -75,6 +77,8 @@ void GameApp::applicationDidEnterBackground() {
     ex_bCall = 1;
     // The system may end the app while it is away: a puzzle in progress is written first.
     GameLayer::resume_save_running();
+    // and every save still queued reaches the disk before the app is left to the system.
+    engine::FileWriter::instance().flush();
     engine::SceneManager::instance().stopAnimation();
     engine::Audio::instance().pauseBackgroundMusic();
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/FileWriter.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/RegularFile.h"
 
@@ -69,7 +70,7 @@ long readUpTo(const std::string& path, void* buffer, size_t size) {
 
 bool writeRecord(const std::string& path, const void* data, size_t size) {
     if (path.empty()) return false;
-    return engine::writeFileAtomically(path, data, size);
+    return engine::FileWriter::instance().write(path, data, size);
 }
 
 // The files hold little-endian 32-bit values whatever the machine's own order.
@@ -178,13 +179,14 @@ bool gamerubyinfoWrite() { return writeRecord(g_strGameRubyName, ex_cGameRubyInf
 
 bool file_write(const char* path, const char* data, int len) {
     if (!path || !*path) return false;
-    if (len <= 0) return engine::writeFileAtomically(path, "", 0);
+    if (len <= 0) return engine::FileWriter::instance().write(path, "", 0);
     if (!data) return false;
-    return engine::writeFileAtomically(path, data, static_cast<size_t>(len));
+    return engine::FileWriter::instance().write(path, data, static_cast<size_t>(len));
 }
 
 bool file_exist(const char* path) {
     if (!path || !*path) return false;
+    engine::FileWriter::instance().waitFor(path);
     // Non-blocking: a FIFO of that name must not stop the caller until a writer comes.
     const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;

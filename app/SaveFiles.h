@@ -8,9 +8,11 @@
 // A short file fills only the fields it holds whole, a longer one is read up to the record's
 // size. Only regular files are read; one that exists but cannot be read (a directory, a FIFO, a
 // permission or I/O error) is renamed to NAME.unreadable with one log line and counts as
-// missing, so the defaults written next never replace it. Writes replace the whole file
-// crash-safely (temporary file, flush, rename), so a crash leaves either the old or the new file,
-// never a mix; a failed write (a full disk) leaves the old file and one log line.
+// missing, so the defaults written next never replace it. A write hands a copy of the record to
+// the engine's background writer and returns; the writer replaces the whole file crash-safely
+// (temporary file, flush, rename), in the order of the writes, so a crash leaves either the old or
+// the new file, never a mix. Reads see the bytes of a write still queued. A failed write (a full
+// disk) leaves the old file and one log line.
 
 #include <string>
 
@@ -38,8 +40,9 @@ bool uuidInfoWrite();
 bool gamerubyinfoRead();
 bool gamerubyinfoWrite();
 
-// Replaces the file at `path` with the `len` bytes of `data` (an empty file for len <= 0); true
-// when all bytes are in place. On failure the old file, if any, is left whole.
+// Replaces the file at `path` with the `len` bytes of `data` (an empty file for len <= 0) through
+// the background writer; true once the bytes are taken (false at once for no data or a missing
+// folder). On failure the old file, if any, is left whole.
 bool file_write(const char* path, const char* data, int len);
 // True when the file can be opened for reading.
 bool file_exist(const char* path);

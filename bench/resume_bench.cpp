@@ -1,8 +1,9 @@
 // What keeping the unfinished game costs the engine thread in a 225-piece puzzle with half its
 // pieces on the board: the once-a-second look for moves that finds none (the pieces read and
-// encoded, then compared with the last write) and a write of the resume file (encoded, written to
-// a temporary file, flushed to the disk, renamed), against the floor of an empty frame drawn in
-// the same run. The run ends with the two ratios (of the medians with --benchmark_repetitions).
+// encoded, then compared with the last write) and a write of the resume file (encoded and handed
+// to the background writer, which writes it to the disk off the engine thread), against the
+// floor of an empty frame drawn in the same run. The run ends with the two ratios (of the
+// medians with --benchmark_repetitions).
 
 #include "BuildInfo.h"
 #include "app/GameGlobals.h"
@@ -13,6 +14,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/platform/HeadlessSurface.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/storage/FileWriter.h"
 #include "engine/storage/Files.h"
 #include "game/GameLayer.h"
 #include "game/PieceHomeTable.h"
@@ -82,6 +84,7 @@ void BM_ResumeWrite(benchmark::State& state) {
         layer->resume_save();
         benchmark::ClobberMemory();
     }
+    engine::FileWriter::instance().flush();
     engine::SceneManager::instance().reset();
     std::filesystem::remove_all(dir);
 }

@@ -8,6 +8,7 @@
 #include "engine/core/EngineThread.h"
 #include "engine/core/Log.h"
 #include "engine/render/TextureCache.h"
+#include "engine/storage/FileWriter.h"
 
 #include <cstring>
 #include <filesystem>
@@ -62,6 +63,7 @@ bool writePhoto(const char* prefix, int slot, const std::vector<char>& bytes) {
 
 // A picture the selection scene can open: a regular, non-empty file that reads.
 bool pictureReadable(const std::string& path) {
+    engine::FileWriter::instance().waitFor(path);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(path, ec) == 0 || ec) return false;
     std::ifstream in(path, std::ios::binary);

@@ -8,6 +8,7 @@
 #include "bridge/HostPort.h"
 #include "bridge/MoreEntryPoints.h"
 #include "engine/core/Log.h"
+#include "engine/storage/FileWriter.h"
 #include "engine/ui/Utf8.h"
 
 #include <jni.h>
@@ -253,6 +254,8 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 }
 
 JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* vm, void*) {
+    // Saves still queued are written before the library goes.
+    engine::FileWriter::instance().shutdown();
     setHostPort(nullptr);
     JNIEnv* env = nullptr;
     if (g_hostLoader && vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) == JNI_OK)

@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/network/HttpUrl.h"
-#include "engine/storage/AtomicFile.h"
+#include "engine/storage/FileWriter.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/RegularFile.h"
 
@@ -340,7 +340,7 @@ void DesktopHost::keepCloudSave(int32_t rubies, int32_t hints, const std::vector
     putInt32(bytes.data(), rubies);
     putInt32(bytes.data() + 4, hints);
     std::memcpy(bytes.data() + 8, table.data(), table.size());
-    engine::writeFileAtomically(cloudSavePath(), bytes.data(), bytes.size());
+    engine::FileWriter::instance().write(cloudSavePath(), bytes.data(), bytes.size());
 }
 
 void DesktopHost::handBackCloudSave() {

@@ -6,6 +6,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/SceneManager.h"
 #include "engine/nodes/Scene.h"
+#include "engine/storage/FileWriter.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -176,6 +177,8 @@ int Driver::run(std::istream& in, bool interactive) {
         ++lineNumber;
         const std::string reply = execute(line);
         if (reply.empty()) continue;
+        // A reply means the command's effects are done, the saves it made on the disk included.
+        engine::FileWriter::instance().flush();
         std::cout << reply << std::endl;
         if (!interactive && reply.rfind("error: ", 0) == 0) {
             std::cerr << "tilvanor: script line " << lineNumber << ": " << reply << std::endl;

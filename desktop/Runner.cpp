@@ -16,6 +16,7 @@
 #include "engine/platform/TtfFontRasterizer.h"
 #include "engine/render/ImageDecoder.h"
 #include "engine/render/TextureCache.h"
+#include "engine/storage/FileWriter.h"
 #include "engine/storage/Files.h"
 #include "engine/ui/FontRasterizer.h"
 
@@ -69,6 +70,8 @@ bool validShotName(const std::string& name) {
 Runner::Runner(Options options) : m_options(std::move(options)) {}
 
 Runner::~Runner() {
+    // Saves still queued are written before the engine goes.
+    engine::FileWriter::instance().shutdown();
     engine::SceneManager::instance().reset();
     engine::EventDispatcher::instance().removeAllEventListeners();
     engine::TextureCache::instance().shutdown();

@@ -6,6 +6,7 @@
 
 #include "app/GameGlobals.h"
 #include "app/SaveFiles.h"
+#include "engine/storage/FileWriter.h"
 
 #include <sys/stat.h>
 
@@ -49,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     loadSaveFiles();
+    engine::FileWriter::instance().flush();
 
     for (const File& f : kFiles) FUZZ_CHECK(isRegularFile(fuzz::directory() + f.name));
     FUZZ_CHECK(isUuidWellFormed());

@@ -1,6 +1,6 @@
 #include "game/ResumeFile.h"
 
-#include "engine/storage/AtomicFile.h"
+#include "engine/storage/FileWriter.h"
 
 #include <algorithm>
 #include <bit>
@@ -196,6 +196,7 @@ float resumeTrayScroll(float scrollX, float contentWidth, float window) {
 
 ResumeLoad readResumeFile(const std::string& path) {
     ResumeLoad load;
+    engine::FileWriter::instance().waitFor(path);
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return load;
     std::vector<unsigned char> bytes(static_cast<size_t>(kMaxFileSize) + 1);
@@ -223,13 +224,9 @@ ResumeLoad readResumeFile(const std::string& path) {
 
 bool writeResumeFile(const std::string& path, const ResumeGame& game) {
     const std::vector<unsigned char> bytes = encodeResume(game);
-    return engine::writeFileAtomically(path, bytes.data(), bytes.size());
+    return engine::FileWriter::instance().write(path, bytes.data(), bytes.size());
 }
 
-bool removeResumeFile(const std::string& path) {
-    if (std::remove(path.c_str()) == 0) return true;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return true;
-    std::fclose(f);
-    return false;
+void removeResumeFile(const std::string& path) {
+    engine::FileWriter::instance().remove(path);
 }

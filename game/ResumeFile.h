@@ -72,7 +72,9 @@ struct ResumeLoad {
     std::string refusal;
 };
 ResumeLoad readResumeFile(const std::string& path);
-// Replaces the file crash-safely; false (with one log line from the writer) when it cannot.
+// Hands the file to the background writer, which replaces it crash-safely; false (with one log
+// line) when it cannot take it. A failure on the disk later is logged once and keeps the old file.
 bool writeResumeFile(const std::string& path, const ResumeGame& game);
-// Deletes the file; true when it is gone (also when there was none).
-bool removeResumeFile(const std::string& path);
+// Deletes the file (none there is no failure) in order with the writes queued before it, so that
+// a save still waiting cannot bring it back; a failure is logged.
+void removeResumeFile(const std::string& path);

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/storage/FileWriter.h"
 
 namespace engine {
 
@@ -92,7 +93,14 @@ std::string parentDirectory(const std::string& path) {
 
 }  // namespace
 
-void AtomicFile::setFaultInjection(Fault fault) { g_fault.store(fault); }
+void AtomicFile::setFaultInjection(Fault fault) {
+    FileWriter::instance().flush();
+    g_fault.store(fault);
+}
+
+bool AtomicFile::faultArmed() {
+    return g_fault.load() != Fault::None;
+}
 
 void AtomicFile::setWriteObserver(WriteObserver observer) {
     g_observer.store(observer);

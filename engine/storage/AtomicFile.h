@@ -30,8 +30,11 @@ public:
     static void setWriteObserver(WriteObserver observer);
 
     // Arms a fault for the next write in this process; it fires once and disarms itself (except
-    // NoSpace, see above).
+    // NoSpace, see above). The background writer's queue is written first, so the fault hits the
+    // next write asked for after this call, not one that was waiting.
     static void setFaultInjection(Fault fault);
+    // True while a fault is armed.
+    static bool faultArmed();
     // Removes the temporary files that writes interrupted by a crash left in `dir` (names
     // "NAME.tmp.PID.N" of another process than this one); returns how many went. One log line
     // when any did.

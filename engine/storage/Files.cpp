@@ -1,5 +1,7 @@
 #include "engine/storage/Files.h"
 
+#include "engine/storage/FileWriter.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +30,8 @@ bool isUsableName(const std::string& name) {
 }
 
 bool isRegularFile(const std::string& path) {
+    // A save still on its way to the disk already counts as there.
+    FileWriter::instance().waitFor(path);
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
@@ -55,6 +59,7 @@ std::string defaultWritablePath() {
 
 template <typename Bytes>
 std::optional<Bytes> readFile(const std::string& path) {
+    FileWriter::instance().waitFor(path);
     // Non-blocking so that a FIFO of that name is refused below instead of waiting for a writer.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return std::nullopt;

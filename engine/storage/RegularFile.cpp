@@ -1,5 +1,7 @@
 #include "engine/storage/RegularFile.h"
 
+#include "engine/storage/FileWriter.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,6 +39,8 @@ std::string FileRead::reason() const {
 
 FileRead readRegularFile(const std::string& path, size_t maxBytes, WhenLonger longer) {
     if (path.empty() || path.find('\0') != std::string::npos) return failure(FileReadStatus::Missing, ENOENT);
+    // A save still queued for the disk is read as it will be there.
+    FileWriter::instance().waitFor(path);
     // Non-blocking so that opening a FIFO returns at once instead of waiting for a writer; the
     // flag changes nothing for the regular file that is then read.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
-#include "engine/storage/AtomicFile.h"
+#include "engine/storage/FileWriter.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Value.h"
 
@@ -28,6 +28,7 @@ std::string absolutePath(const std::string& path) {
 // the first start and gives an empty store quietly. Temporary files a crashed write left beside
 // it are never looked at.
 std::map<std::string, std::string> readStore(const std::string& path) {
+    FileWriter::instance().waitFor(path);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return {};
     std::optional<std::string> text = Files::instance().readText(path);
@@ -174,7 +175,7 @@ bool Settings::remove(const std::string& key) {
 
 bool Settings::save() {
     std::string text = serialise(m_values);
-    return writeFileAtomically(m_path, text.data(), text.size());
+    return FileWriter::instance().write(m_path, text.data(), text.size());
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // The stored key-value settings (text and bool) kept in one file in the writable directory. Every
-// write is flushed at once and crash-safe: a reader sees the old file or the new one, never half.
+// change rewrites the file through the background writer, crash-safely: a reader sees the old
+// file or the new one, never half.
 
 #include <map>
 #include <string>
@@ -17,7 +18,8 @@ public:
 
     std::string getString(const std::string& key, const std::string& fallback = "");
     bool getBool(const std::string& key, bool fallback = false);
-    // Each setter rewrites the file before it returns; false when the write failed.
+    // Each setter hands the rewritten file to the background writer before it returns; false when
+    // it could not (a fault armed by a test, a missing folder); a later disk failure is logged.
     bool setString(const std::string& key, const std::string& value);
     bool setBool(const std::string& key, bool value);
     bool remove(const std::string& key);

@@ -15,6 +15,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/FileWriter.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Settings.h"
 #include "more/MoreManager.h"
@@ -90,12 +91,17 @@ protected:
         std::ofstream(m_dir / name, std::ios::binary) << bytes;
     }
 
+    // What is on the disk, once the saves still queued are written.
     std::string readFile(const std::string& name) const {
+        engine::FileWriter::instance().flush();
         std::ifstream in(m_dir / name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-    bool exists(const std::string& name) const { return std::filesystem::exists(m_dir / name); }
+    bool exists(const std::string& name) const {
+        engine::FileWriter::instance().flush();
+        return std::filesystem::exists(m_dir / name);
+    }
 
     std::filesystem::path m_dir;
 };

@@ -347,6 +347,7 @@ TEST_F(SaveFilesTest, UnreadableFilesAreKeptAsideBeforeTheDefaultsAreWritten) {
             lines.clear();
             engine::setLogSink([](const std::string& line) { lines.push_back(line); });
             loadSaveFiles();
+            engine::FileWriter::instance().flush();
             engine::setLogSink(nullptr);
 
             const std::filesystem::path aside = m_dir / (std::string(d.name) + ".unreadable");

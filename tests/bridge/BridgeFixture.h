@@ -7,9 +7,10 @@
 #include "app/SaveFiles.h"
 #include "bridge/HostPort.h"
 #include "engine/core/EngineThread.h"
-#include "engine/storage/Files.h"
 #include "engine/core/Ref.h"
 #include "engine/render/TextureCache.h"
+#include "engine/storage/FileWriter.h"
+#include "engine/storage/Files.h"
 #include "more/MoreManager.h"
 
 #include <gtest/gtest.h>
@@ -70,13 +71,19 @@ protected:
         engine::TextureCache::instance().removeAll();
         engine::drainAutoreleasePool();
         resetGameGlobals();
+        engine::FileWriter::instance().flush();
         std::error_code ec;
         std::filesystem::remove_all(m_dir, ec);
     }
 
-    bool exists(const std::string& name) const { return std::filesystem::exists(m_dir / name); }
+    bool exists(const std::string& name) const {
+        engine::FileWriter::instance().flush();
+        return std::filesystem::exists(m_dir / name);
+    }
 
+    // What is on the disk, once the saves still queued are written.
     std::string readFile(const std::string& name) const {
+        engine::FileWriter::instance().flush();
         std::ifstream in(m_dir / name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }

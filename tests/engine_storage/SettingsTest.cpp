@@ -3,11 +3,13 @@
 #include "LogCapture.h"
 #include "TempDir.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/FileWriter.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Settings.h"
 
 using engine::AtomicFile;
 using engine::Files;
+using engine::FileWriter;
 using engine::Settings;
 
 namespace {
@@ -154,6 +156,7 @@ TEST_F(SettingsTest, DefaultFileLivesInTheWritableDirectory) {
     EXPECT_TRUE(settings().setString("k", "v"));
     Files::instance().setWritablePath("");
 
+    FileWriter::instance().flush();
     EXPECT_TRUE(std::filesystem::is_regular_file(tmp / "user/settings.xml"));
     settings().open(tmp / "user/settings.xml");
     EXPECT_EQ(settings().getString("k"), "v");

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include "engine/storage/FileWriter.h"
+
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
@@ -23,6 +25,7 @@ struct TempDir {
         std::filesystem::create_directories(path);
     }
     ~TempDir() {
+        engine::FileWriter::instance().flush();
         std::error_code ec;
         std::filesystem::remove_all(path, ec);
     }
@@ -38,13 +41,16 @@ struct TempDir {
         return p.string();
     }
 
+    // What is on the disk, once the saves still queued are written.
     static std::string read(const std::string& file) {
+        engine::FileWriter::instance().flush();
         std::ifstream in(file, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     // Names of the entries in a directory of the temp tree, sorted.
     std::vector<std::string> list(const std::string& sub = "") const {
+        engine::FileWriter::instance().flush();
         std::vector<std::string> names;
         for (const auto& e : std::filesystem::directory_iterator(path / sub))
             names.push_back(e.path().filename().string());

@@ -16,6 +16,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/storage/FileWriter.h"
 #include "engine/storage/Files.h"
 #include "game/GameLayer.h"
 
@@ -62,6 +63,8 @@ protected:
         engine::setLogSink(nullptr);
         resetAll();
         engine::Clock::instance().reset();
+        // The scene's saves still queued go to the disk before their folder does.
+        engine::FileWriter::instance().flush();
         std::error_code ec;
         std::filesystem::remove_all(m_dir, ec);
     }

@@ -8,6 +8,7 @@
 
 #include "bridge/HostPort.h"
 #include "engine/input/Touch.h"
+#include "engine/storage/FileWriter.h"
 #include "engine/ui/Menu.h"
 #include "engine/ui/MenuItem.h"
 #include "game/PieceHomeTable.h"
@@ -133,7 +134,9 @@ protected:
             EXPECT_NEAR(layer->gameTime, before + 0.5f, 0.01f);
     }
 
+    // What is on the disk, once the saves still queued are written.
     std::string readSave(const char* name) const {
+        engine::FileWriter::instance().flush();
         std::ifstream in(m_dir / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }

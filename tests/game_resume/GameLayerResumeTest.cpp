@@ -3,6 +3,7 @@
 
 #include "FlowFixture.h"
 #include "engine/storage/AtomicFile.h"
+#include "engine/storage/FileWriter.h"
 #include "game/ResumeFile.h"
 #include "game/TrayLayout.h"
 
@@ -14,7 +15,10 @@ namespace {
 class ResumeScene : public FlowTest {
 protected:
     std::string path() const { return (m_dir / kResumeFileName).string(); }
-    bool saved() const { return std::filesystem::exists(path()); }
+    bool saved() const {
+        engine::FileWriter::instance().flush();
+        return std::filesystem::exists(path());
+    }
     ResumeLoad load() const { return readResumeFile(path()); }
 
     // A game of picture 102, 25 pieces, rotation on, shape set 2: pieces 0 and 1 in place, piece 2

@@ -6,6 +6,7 @@
 #include "SelectSceneFixture.h"
 
 #include "bridge/HostSetters.h"
+#include "engine/storage/FileWriter.h"
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 namespace {
 
 std::string readFile(const std::filesystem::path& path) {
+    engine::FileWriter::instance().flush();
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

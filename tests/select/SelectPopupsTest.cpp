@@ -7,6 +7,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/render/Texture.h"
+#include "engine/storage/FileWriter.h"
 
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,7 @@
 namespace {
 
 int savedStarByte(const std::filesystem::path& dir, size_t at) {
+    engine::FileWriter::instance().flush();
     std::ifstream in(dir / "tvngame.dat", std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     return bytes.size() > at ? static_cast<signed char>(bytes[at]) : -1000;

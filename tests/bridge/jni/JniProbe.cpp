@@ -10,6 +10,7 @@
 #include "bridge/MessageQueue.h"
 #include "consent/GdprHostCalls.h"
 #include "engine/core/EngineThread.h"
+#include "engine/storage/FileWriter.h"
 #include "engine/storage/Files.h"
 #include "more/MoreManager.h"
 
@@ -64,6 +65,10 @@ JNIEXPORT jint JNICALL Java_com_quorvel_tilvanor_BridgeProbe_takeMessage(JNIEnv*
 
 JNIEXPORT void JNICALL Java_com_quorvel_tilvanor_BridgeProbe_drainEngineThread(JNIEnv*, jclass) {
     engine::drainEngineThreadQueue();
+}
+
+JNIEXPORT void JNICALL Java_com_quorvel_tilvanor_BridgeProbe_flushWrites(JNIEnv*, jclass) {
+    engine::FileWriter::instance().flush();
 }
 
 JNIEXPORT void JNICALL Java_com_quorvel_tilvanor_BridgeProbe_callAllHostFunctions(JNIEnv*, jclass) {

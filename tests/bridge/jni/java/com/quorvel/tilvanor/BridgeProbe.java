@@ -10,6 +10,7 @@ final class BridgeProbe {
     static native String globals();
     static native int takeMessage();
     static native void drainEngineThread();
+    static native void flushWrites();
     static native void callAllHostFunctions();
     static native void callFromNativeThread();
     static native int callMissingMethods();

@@ -40,6 +40,7 @@ public class JniBridgeTest {
     }
 
     static String file(String name) throws Exception {
+        BridgeProbe.flushWrites();  // the saves still queued for the disk
         File f = new File(dir, name);
         return f.exists() ? new String(Files.readAllBytes(f.toPath()), StandardCharsets.ISO_8859_1) : null;
     }

@@ -128,10 +128,14 @@ void labelOverImage(engine::MenuItem* item, GameLabel text) {
 }
 
 // The first, filled star of the three-star rating: the stamp of the result popup.
+// A star stamp, 38 points square. Its art is made at the scale the stamp starts at, four times
+// that, so that it is sharp while it is largest and shrinks smoothly to rest.
 engine::Sprite* starStamp() {
-    engine::Sprite* star = engine::Sprite::create("select/selectstar_3.webp");
-    star->setTextureRect(engine::Rect(2, 2, 38, 38));
-    star->setScale(4.0f);
+    constexpr float kStarSide = 38;
+    constexpr float kStampScale = 4.0f;
+    engine::Sprite* star = engine::Sprite::create("popup/resultstar.webp");
+    star->setTextureRect(engine::Rect(0, 0, kStarSide * kStampScale, kStarSide * kStampScale), {kStarSide, kStarSide});
+    star->setScale(kStampScale);
     return star;
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/GameGlobals.h"
 #include "app/GameLabels.h"
+#include "app/ImageLabels.h"
 #include "app/SaveFiles.h"
 #include "app/Sound.h"
 #include "bridge/HostCalls.h"
@@ -69,9 +70,7 @@ engine::Node* labelFace(const std::string& plate, GameLabel text, float w, float
     engine::NineSliceSprite* face = engine::NineSliceSprite::create(plate, engine::Rect(0, 0, 0, 0));
     face->setContentSize({w, h});
     face->setColor(tint);
-    engine::Label* label = engine::Label::createWithSystemFont(gameLabel(text), "Arial-Bold", h * 0.44f);
-    label->setTextColor({255, 255, 255, 255});
-    fitWidth(label, w - 28);
+    engine::Label* label = createCaptionLabel(gameLabel(text), h * 0.44f, w - 28);
     // The plate's lip is at its bottom, so its face centre lies a little above the middle.
     label->setPosition(w / 2, h / 2 + 3);
     face->addChild(label);
@@ -118,12 +117,12 @@ const char* levelTitle(int level) {
 // The label of an image button that has a pictogram at its left end and room for words on the
 // rest of its face.
 void labelOverImage(engine::MenuItem* item, GameLabel text) {
+    // The sound buttons' plate fills the top 48 points of their 68-point image.
+    constexpr float kPlateHeight = 48;
     const engine::Size size = item->contentSize();
-    engine::Label* label = engine::Label::createWithSystemFont(gameLabel(text), "Arial-Bold", size.height * 0.42f);
-    label->setTextColor({255, 255, 255, 255});
-    // Right of the pictogram's badge (about 60 points), centred on what is left of the face.
-    fitWidth(label, size.width - 90);
-    label->setPosition((60 + size.width - 10) / 2, size.height / 2 + 3);
+    // Right of the pictogram's badge (about 55 points), centred on what is left of the face.
+    engine::Label* label = createCaptionLabel(gameLabel(text), 24, size.width - 80);
+    label->setPosition((55 + size.width - 14) / 2, size.height - kPlateHeight / 2 + 2);
     item->addChild(label, 1);
 }
 
@@ -177,9 +176,7 @@ void GameLayer::build_pause_popup() {
     labelOverImage(soundOffItem.get(), GameLabel::SoundOff);
 
     // The title beside the pause glyph of the board's header.
-    engine::Label* title = engine::Label::createWithSystemFont(gameLabel(GameLabel::Paused), "Arial-Bold", 44);
-    title->setTextColor({255, 255, 255, 255});
-    fitWidth(title, size.width - 220);
+    engine::Label* title = createCaptionLabel(gameLabel(GameLabel::Paused), 44, size.width - 220);
     title->setPosition(size.width / 2 + 20, size.height - 56);
     pausePopup->addChild(title, 1);
 

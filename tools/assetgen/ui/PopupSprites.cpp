@@ -526,11 +526,13 @@ void addPopupSprites(Manifest& m) {
         // The trophy at the left end; the scene writes the caption in the player's language.
         iconTrophy(cr, 28, 26, 46);
     });
-    addButtonFaces(m, "popup/bt_option_gdpr.webp", "popup/bt_option_gdpr_light.webp", 340, 68, [](cairo_t* cr, Face f) {
-        // The second face is the lit one shown under the finger.
-        const Rgb base = f == Face::Normal ? colour::deepSky : lighter(colour::deepSky, 0.35);
-        drawLabelButton(cr, 340, 68, "", base, Face::Normal, iconShield);
-    });
+    addButtonFaces(m, "popup/bt_option_gdpr.webp", "popup/bt_option_gdpr_light.webp", kSettingsButtonW,
+                   kSettingsButtonH, [](cairo_t* cr, Face f) {
+                       // The second face is the lit one shown under the finger; the plate is the
+                       // other settings buttons' one.
+                       const Rgb base = f == Face::Normal ? colour::deepSky : lighter(colour::deepSky, 0.35);
+                       drawLabelButton(cr, kSettingsButtonW, kSettingsPlateH, "", base, Face::Normal, iconShield);
+                   });
     addSprite(m, "popup/btn_next_1.webp", 300, 100, startButton);
     addSprite(m, "popup/picturebg.webp", 400, 400, pictureBackdrop);
     addSprite(m, "popup/ruby_0.webp", 40, 40, [](cairo_t* cr) { iconRuby(cr, 20, 21, 38); });

@@ -32,8 +32,8 @@ LabelRoom roomUnderIcon(engine::Size size);
 
 // Whether words of the colour get an ink edge so that they read on any plate (light colours do).
 bool lightText(engine::Color4B colour);
-// The width in points of that edge for words shown `shownSize` points high.
-float captionEdgeWidth(float shownSize);
+// The width in points of that edge for words of the font size.
+float captionEdgeWidth(float fontSize);
 
 // A bold label of the text that keeps within `maxWidth` (shrunk to fit, again whenever its
 // text renders anew), with the ink edge when its colour is light; autoreleased, not yet placed.

@@ -40,6 +40,8 @@ constexpr int kHintsBought = 10;
 constexpr float kLeaveDelay = 0.3f;
 // The message popup's two buttons stand this far left and right of its middle.
 constexpr float kMessageButtonSpread = 150;
+// The words on the message popup's "no" button, which the notice of too few rubies changes.
+constexpr int kButtonWordsTag = 7302;
 
 // Shrinks a label to fit the width, for the languages whose words run long.
 void fitWidth(engine::Label* label, float width) {
@@ -379,8 +381,10 @@ void GameLayer::build_message_popup() {
 
     auto touched = [this](engine::MenuItem* item) { cb_GamePopup3Btn_touched(item); };
     engine::MenuItem* yes = frameButton("yes.webp", kYesButton, touched);
+    addImageLabel(yes, GameLabel::Yes, roomBesideBadge(yes->contentSize()));
     yes->setPosition(size.width / 2 + kMessageButtonSpread, 70);
     engine::MenuItem* no = frameButton("no.webp", kNoButton, touched);
+    addImageLabel(no, GameLabel::No, roomBesideBadge(no->contentSize()))->setTag(kButtonWordsTag);
     no->setPosition(size.width / 2 - kMessageButtonSpread, 70);
     messagePopup->addChild(menuOf({yes, no}), 2);
 }
@@ -440,7 +444,11 @@ void GameLayer::message_popup_show(signed char id) {
         if (auto* menu = dynamic_cast<engine::Menu*>(child))
             for (engine::Node* item : menu->children()) {
                 if (item->tag() == kYesButton) item->setVisible(id != kNoRubyPopup);
-                if (item->tag() == kNoButton) item->setPositionX(id == kNoRubyPopup ? mid : mid - kMessageButtonSpread);
+                if (item->tag() != kNoButton) continue;
+                item->setPositionX(id == kNoRubyPopup ? mid : mid - kMessageButtonSpread);
+                // Alone it only closes the notice.
+                if (auto* words = dynamic_cast<engine::Label*>(item->getChildByTag(kButtonWordsTag)))
+                    words->setString(gameLabel(id == kNoRubyPopup ? GameLabel::Close : GameLabel::No));
             }
     popup_visible(messagePopup.get(), id);
 }

@@ -3,11 +3,13 @@
 
 #include "app/ImageLabels.h"
 
+#include "app/CaptionEdge.h"
 #include "engine/core/Ref.h"
 #include "engine/nodes/Node.h"
 #include "engine/ui/Label.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -33,9 +35,58 @@ public:
         if (isVisible()) fit(true);
         Label::visit(renderer, parentToWorld, parentOpacity, parentColor);
     }
+
+    // Light words get an ink edge, as the words painted into the art have, so that white reads
+    // on a yellow plate as well as on a dark one. The edge is an image made from the rendered
+    // text whenever that renders anew, drawn under it a little larger.
+    void draw(engine::Renderer& renderer, const engine::Affine& toWorld, engine::Color4B color) override {
+        if (lightText(textColor())) drawEdge(renderer, toWorld, color);
+        Label::draw(renderer, toWorld, color);
+    }
+
+private:
+    void drawEdge(engine::Renderer& renderer, const engine::Affine& toWorld, engine::Color4B color) {
+        const engine::Texture* glyphs = texture();
+        const engine::Size text = textSize();
+        if (!glyphs || glyphs->pixelsWide() <= 0 || text.width <= 0 || text.height <= 0) return;
+        if (!m_edge || m_edgeOf != glyphs->id() || m_edgeRevision != glyphs->revision()) {
+            m_edgeRadius = static_cast<int>(std::lround(captionEdgeWidth(fontSize())));
+            m_edge = engine::Texture::create(captionEdgeImage(glyphs->image(), m_edgeRadius, kEdgeInk));
+            m_edgeOf = glyphs->id();
+            m_edgeRevision = glyphs->revision();
+        }
+        if (!m_edge) return;
+        // The text image is drawn over (0, 0)..(text size) of the label (its size follows the
+        // text: no fixed box); the edge reaches `radius` pixels further on every side.
+        const float px = text.width / static_cast<float>(glyphs->pixelsWide());
+        const float r = static_cast<float>(m_edgeRadius) * px;
+        const engine::Vec2 corners[4] = {toWorld.apply({-r, -r}), toWorld.apply({text.width + r, -r}),
+                                         toWorld.apply({text.width + r, text.height + r}),
+                                         toWorld.apply({-r, text.height + r})};
+        const engine::Rect all(0, 0, static_cast<float>(m_edge->pixelsWide()),
+                               static_cast<float>(m_edge->pixelsHigh()));
+        renderer.drawQuad(m_edge.get(), corners, all, {255, 255, 255, color.a});
+    }
+
+    static constexpr engine::Color4B kEdgeInk{43, 52, 103, 230};
+    engine::RefPtr<engine::Texture> m_edge;
+    uint64_t m_edgeOf = 0;
+    uint32_t m_edgeRevision = 0;
+    int m_edgeRadius = 0;
 };
 
 }  // namespace
+
+bool lightText(engine::Color4B colour) {
+    // Perceived brightness (ITU-R BT.601 weights) above the middle.
+    return colour.r * 299 + colour.g * 587 + colour.b * 114 > 160 * 1000;
+}
+
+float captionEdgeWidth(float fontSize) {
+    // Two pixels at most: wide enough to carry white words on a yellow plate, and cheap to make
+    // in the frame that first shows them.
+    return std::clamp(fontSize * 0.07f, 1.0f, 2.0f);
+}
 
 LabelRoom roomBesideBadge(engine::Size size) {
     const float h = size.height;
@@ -51,18 +102,23 @@ LabelRoom roomUnderIcon(engine::Size size) {
     return {size.width * 0.12f, size.width * 0.88f, size.height * 0.23f, std::min(size.width, size.height) * 0.16f};
 }
 
+engine::Label* createCaptionLabel(const std::string& text, float size, float maxWidth, engine::Color4B colour) {
+    FittedLabel* label = engine::createObject<FittedLabel>();
+    label->setString(text);
+    label->setFont("Arial-Bold", size);
+    label->setTextColor(colour);
+    label->roomWidth = maxWidth;
+    label->fit(false);
+    return label;
+}
+
 engine::Label* addImageLabel(engine::Node* image, GameLabel text, const LabelRoom& room, engine::Color4B colour) {
     return addImageText(image, gameLabel(text), room, colour);
 }
 
 engine::Label* addImageText(engine::Node* image, const std::string& text, const LabelRoom& room,
                             engine::Color4B colour) {
-    FittedLabel* label = engine::createObject<FittedLabel>();
-    label->setString(text);
-    label->setFont("Arial-Bold", room.size);
-    label->setTextColor(colour);
-    label->roomWidth = room.right - room.left;
-    label->fit(false);
+    engine::Label* label = createCaptionLabel(text, room.size, room.right - room.left, colour);
     label->setPosition((room.left + room.right) / 2, room.y);
     int top = 0;
     for (const engine::Node* child : image->children()) top = std::max(top, child->localZOrder());

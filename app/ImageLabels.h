@@ -30,8 +30,17 @@ LabelRoom roomBesideLead(engine::Size size);
 // The lower part of a round button, a tab or a tile, under its pictogram.
 LabelRoom roomUnderIcon(engine::Size size);
 
+// Whether words of the colour get an ink edge so that they read on any plate (light colours do).
+bool lightText(engine::Color4B colour);
+// The width in points of that edge for words of the font size.
+float captionEdgeWidth(float fontSize);
+
+// A bold label of the text that keeps within `maxWidth` (shrunk to fit, again whenever its
+// text renders anew), with the ink edge when its colour is light; autoreleased, not yet placed.
+engine::Label* createCaptionLabel(const std::string& text, float size, float maxWidth,
+                                  engine::Color4B colour = {255, 255, 255, 255});
 // Adds the label in the running language to `image` (one z above its other children), white
-// unless `colour` says otherwise, and returns it.
+// with an ink edge unless `colour` says otherwise, and returns it.
 engine::Label* addImageLabel(engine::Node* image, GameLabel text, const LabelRoom& room,
                              engine::Color4B colour = {255, 255, 255, 255});
 // The same for words that come from another table of ours.

@@ -98,6 +98,9 @@ public:
     // --- every frame ---------------------------------------------------------------------------
     // The deal, the return from the background, the play-time clock and its analytics event.
     void update(float dt) override;
+    // Draws the scene with the tray's pieces cut to the inside of the tray (GameLayerTray.cpp).
+    void visit(engine::Renderer& renderer, const engine::Affine& parentToWorld, uint8_t parentOpacity,
+               engine::Color3B parentColor) override;
     void view_gametime();
     void view_hintNumber();
 

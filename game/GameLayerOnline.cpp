@@ -6,6 +6,8 @@
 #include "game/GameLayer.h"
 
 #include "app/GameGlobals.h"
+#include "app/GameLabels.h"
+#include "app/ImageLabels.h"
 #include "app/SaveFiles.h"
 #include "app/Sound.h"
 #include "bridge/HostCalls.h"
@@ -78,8 +80,7 @@ engine::Node* plateFace(const std::string& text, bool highlighted, engine::Color
         highlighted ? "common/topbar_2.webp" : "common/topbar_0.webp", engine::Rect(0, 0, 0, 0));
     face->setContentSize({180, 76});
     face->setColor(tint);
-    engine::Label* label = engine::Label::createWithSystemFont(text, "Arial-Bold", 30);
-    label->setTextColor({255, 255, 255, 255});
+    engine::Label* label = createCaptionLabel(text, 30, 180 - 28);
     label->setPosition(90, 41);
     face->addChild(label);
     return face;
@@ -198,9 +199,9 @@ void GameLayer::build_online_result_popup() {
     resultPopup->addChild(plus, 2, kRubyLabelTag);
 
     auto touched = [this](engine::MenuItem* item) { cb_GmaePopup1Btn_touched(item); };
-    engine::MenuItem* menu = plateButton("Menu", kMenuButton, false, touched);
+    engine::MenuItem* menu = plateButton(gameLabel(GameLabel::Menu), kMenuButton, false, touched);
     menu->setPosition(mid - 110, 70);
-    engine::MenuItem* retry = plateButton("Rematch", kRetryButton, true, touched);
+    engine::MenuItem* retry = plateButton(gameLabel(GameLabel::Retry), kRetryButton, true, touched);
     retry->setPosition(mid + 110, 70);
     engine::Menu* buttons = engine::Menu::create({menu, retry});
     buttons->setPosition(0, 0);
@@ -223,8 +224,10 @@ void GameLayer::build_online_leave_popup() {
 
     auto touched = [this](engine::MenuItem* item) { cb_GamePopup2Btn_touched(item); };
     matchItems[kYesButton] = imageItem("yes.webp", true, kYesButton, touched);
+    addImageLabel(matchItems[kYesButton].get(), GameLabel::Yes, roomBesideBadge(matchItems[kYesButton]->contentSize()));
     matchItems[kYesButton]->setPosition(size.width / 2 + 150, 70);
     matchItems[kNoButton] = imageItem("no.webp", true, kNoButton, touched);
+    addImageLabel(matchItems[kNoButton].get(), GameLabel::No, roomBesideBadge(matchItems[kNoButton]->contentSize()));
     matchItems[kNoButton]->setPosition(size.width / 2 - 150, 70);
     matchItems[kOkButton] = imageItem("common/ok.webp", false, kOkButton, touched);
     matchItems[kOkButton]->setPosition(size.width / 2, 70);

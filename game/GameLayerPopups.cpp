@@ -6,6 +6,7 @@
 
 #include "app/GameGlobals.h"
 #include "app/GameLabels.h"
+#include "app/ImageLabels.h"
 #include "app/SaveFiles.h"
 #include "app/Sound.h"
 #include "bridge/HostCalls.h"
@@ -39,6 +40,8 @@ constexpr int kHintsBought = 10;
 constexpr float kLeaveDelay = 0.3f;
 // The message popup's two buttons stand this far left and right of its middle.
 constexpr float kMessageButtonSpread = 150;
+// The words on the message popup's "no" button, which the notice of too few rubies changes.
+constexpr int kButtonWordsTag = 7302;
 
 // Shrinks a label to fit the width, for the languages whose words run long.
 void fitWidth(engine::Label* label, float width) {
@@ -69,9 +72,7 @@ engine::Node* labelFace(const std::string& plate, GameLabel text, float w, float
     engine::NineSliceSprite* face = engine::NineSliceSprite::create(plate, engine::Rect(0, 0, 0, 0));
     face->setContentSize({w, h});
     face->setColor(tint);
-    engine::Label* label = engine::Label::createWithSystemFont(gameLabel(text), "Arial-Bold", h * 0.44f);
-    label->setTextColor({255, 255, 255, 255});
-    fitWidth(label, w - 28);
+    engine::Label* label = createCaptionLabel(gameLabel(text), h * 0.44f, w - 28);
     // The plate's lip is at its bottom, so its face centre lies a little above the middle.
     label->setPosition(w / 2, h / 2 + 3);
     face->addChild(label);
@@ -118,20 +119,24 @@ const char* levelTitle(int level) {
 // The label of an image button that has a pictogram at its left end and room for words on the
 // rest of its face.
 void labelOverImage(engine::MenuItem* item, GameLabel text) {
+    // The sound buttons' plate fills the top 48 points of their 68-point image.
+    constexpr float kPlateHeight = 48;
     const engine::Size size = item->contentSize();
-    engine::Label* label = engine::Label::createWithSystemFont(gameLabel(text), "Arial-Bold", size.height * 0.42f);
-    label->setTextColor({255, 255, 255, 255});
-    // Right of the pictogram's badge (about 60 points), centred on what is left of the face.
-    fitWidth(label, size.width - 90);
-    label->setPosition((60 + size.width - 10) / 2, size.height / 2 + 3);
+    // Right of the pictogram's badge (about 55 points), centred on what is left of the face.
+    engine::Label* label = createCaptionLabel(gameLabel(text), 24, size.width - 80);
+    label->setPosition((55 + size.width - 14) / 2, size.height - kPlateHeight / 2 + 2);
     item->addChild(label, 1);
 }
 
 // The first, filled star of the three-star rating: the stamp of the result popup.
+// A star stamp, 38 points square. Its art is made at the scale the stamp starts at, four times
+// that, so that it is sharp while it is largest and shrinks smoothly to rest.
 engine::Sprite* starStamp() {
-    engine::Sprite* star = engine::Sprite::create("select/selectstar_3.webp");
-    star->setTextureRect(engine::Rect(2, 2, 38, 38));
-    star->setScale(4.0f);
+    constexpr float kStarSide = 38;
+    constexpr float kStampScale = 4.0f;
+    engine::Sprite* star = engine::Sprite::create("popup/resultstar.webp");
+    star->setTextureRect(engine::Rect(0, 0, kStarSide * kStampScale, kStarSide * kStampScale), {kStarSide, kStarSide});
+    star->setScale(kStampScale);
     return star;
 }
 
@@ -173,9 +178,7 @@ void GameLayer::build_pause_popup() {
     labelOverImage(soundOffItem.get(), GameLabel::SoundOff);
 
     // The title beside the pause glyph of the board's header.
-    engine::Label* title = engine::Label::createWithSystemFont(gameLabel(GameLabel::Paused), "Arial-Bold", 44);
-    title->setTextColor({255, 255, 255, 255});
-    fitWidth(title, size.width - 220);
+    engine::Label* title = createCaptionLabel(gameLabel(GameLabel::Paused), 44, size.width - 220);
     title->setPosition(size.width / 2 + 20, size.height - 56);
     pausePopup->addChild(title, 1);
 
@@ -378,8 +381,10 @@ void GameLayer::build_message_popup() {
 
     auto touched = [this](engine::MenuItem* item) { cb_GamePopup3Btn_touched(item); };
     engine::MenuItem* yes = frameButton("yes.webp", kYesButton, touched);
+    addImageLabel(yes, GameLabel::Yes, roomBesideBadge(yes->contentSize()));
     yes->setPosition(size.width / 2 + kMessageButtonSpread, 70);
     engine::MenuItem* no = frameButton("no.webp", kNoButton, touched);
+    addImageLabel(no, GameLabel::No, roomBesideBadge(no->contentSize()))->setTag(kButtonWordsTag);
     no->setPosition(size.width / 2 - kMessageButtonSpread, 70);
     messagePopup->addChild(menuOf({yes, no}), 2);
 }
@@ -439,7 +444,11 @@ void GameLayer::message_popup_show(signed char id) {
         if (auto* menu = dynamic_cast<engine::Menu*>(child))
             for (engine::Node* item : menu->children()) {
                 if (item->tag() == kYesButton) item->setVisible(id != kNoRubyPopup);
-                if (item->tag() == kNoButton) item->setPositionX(id == kNoRubyPopup ? mid : mid - kMessageButtonSpread);
+                if (item->tag() != kNoButton) continue;
+                item->setPositionX(id == kNoRubyPopup ? mid : mid - kMessageButtonSpread);
+                // Alone it only closes the notice.
+                if (auto* words = dynamic_cast<engine::Label*>(item->getChildByTag(kButtonWordsTag)))
+                    words->setString(gameLabel(id == kNoRubyPopup ? GameLabel::Close : GameLabel::No));
             }
     popup_visible(messagePopup.get(), id);
 }

@@ -8,6 +8,7 @@
 #include "game/GameLayer.h"
 
 #include "app/GameGlobals.h"
+#include "app/ImageLabels.h"
 #include "app/ResumeTexts.h"
 #include "app/SaveFiles.h"
 #include "app/Sound.h"
@@ -98,8 +99,8 @@ engine::Node* buttonFace(const std::string& plate, const std::string& text, engi
     engine::NineSliceSprite* face = engine::NineSliceSprite::create(plate, engine::Rect(0, 0, 0, 0));
     face->setContentSize({kResumeButtonW, kResumeButtonH});
     face->setColor(tint);
-    engine::Label* label = engine::Label::createWithSystemFont(text, "Arial-Bold", kResumeButtonH * 0.42f);
-    label->setTextColor({255, 255, 255, 255});
+    // Long words in some languages shrink to stay on the plate.
+    engine::Label* label = createCaptionLabel(text, kResumeButtonH * 0.42f, kResumeButtonW - 28);
     label->setPosition(kResumeButtonW / 2, kResumeButtonH / 2 + 3);
     face->addChild(label);
     return face;

@@ -25,6 +25,13 @@ constexpr size_t kMoveSamples = 5;
 constexpr float kBounceSeconds = 1.0f;
 // Pieces glide to new slots in this time when one leaves or rejoins the row.
 constexpr float kSlideSeconds = 0.2f;
+// The row shows between these x of the layer (from the visible left edge): the inner edges of the
+// tray art's rim and groove at its two rounded ends (bg/imagebg.webp), so that pieces scrolling
+// past an end slip under the rim instead of over it. The row never leaves the tray upwards or
+// downwards, and a piece put back and still sliding down into its slot must show whole, so the
+// clip spans the whole height.
+constexpr float kRowClipLeft = 15;
+constexpr float kRowClipRight = 705;
 }  // namespace
 
 void GameLayer::tray_indicator_setup() {
@@ -197,6 +204,19 @@ void GameLayer::handleReleaseLogic(engine::Touch* touch) {
 }
 
 // --- the pieces in their slots -------------------------------------------------------------------
+
+void GameLayer::visit(engine::Renderer& renderer, const engine::Affine& parentToWorld, uint8_t parentOpacity,
+                      engine::Color3B parentColor) {
+    // The pieces stay the layer's own children (their z-orders and tags are the scene's rules);
+    // only their drawing is cut. The lists say which piece is where at the moment of drawing, so
+    // every way a piece joins or leaves the tray (deal, lift, return, hint, restart, resume) is
+    // covered: a lifted piece is never cut.
+    const engine::Rect row(visibleOrigin.x + kRowClipLeft, visibleOrigin.y, kRowClipRight - kRowClipLeft,
+                           visibleSize.height);
+    for (const SpritePtr& piece : trayPieces) piece->setDrawClip(row);
+    for (const SpritePtr& piece : boardPieces) piece->clearDrawClip();
+    Layer::visit(renderer, parentToWorld, parentOpacity, parentColor);
+}
 
 TrayExtent GameLayer::tray_extent() const {
     return {scrollX, trayContentWidth, leftBoundary, rightBoundary};

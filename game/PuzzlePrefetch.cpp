@@ -18,7 +18,7 @@ const char* const kSceneImages[] = {
     "ingame/hint4.webp",     "ingame/hint5.webp",        "ingame/point.webp",         "popup/setupbg2.webp",
     "common/soundon_0.webp", "common/soundon_1.webp",    "common/soundoff_0.webp",    "common/soundoff_1.webp",
     "popup/picturebg.webp",  "popup/popup1/box.webp",    "popup/popup1/reward.webp",  "popup/best.webp",
-    "popup/ruby_0.webp",     "select/selectstar_3.webp", "popup/popup3/hintbuy.webp", "popup/popup4/rubybg_1.webp",
+    "popup/ruby_0.webp",     "popup/resultstar.webp",    "popup/popup3/hintbuy.webp", "popup/popup4/rubybg_1.webp",
     "ingame/hintbadge.webp", "effect/spark.png",
 };
 

@@ -69,13 +69,14 @@ wait 0.6
 shot 05_more
 S
 
-# The title's popups: the daily bonus it opens with, settings (with the privacy options of a
-# consent country, its consent board and the withdrawal notice), the exit question, the
-# challenge and the online wait.
+# The title's menu once the daily bonus it opens with is closed, and its popups: settings (with
+# the privacy options of a consent country, its consent board and the withdrawal notice), the
+# exit question, the challenge and the online wait.
 run titlepopups "$WORK/d-titlepopups" --scene title --country DE <<'S'
 wait 0.6
 tap 360 250
 wait 0.4
+shot 02b_title_menu
 tap 648.5 1100
 wait 0.4
 shot 06_title_settings

@@ -56,7 +56,8 @@ void TitleLayer::load_challengePopup() {
     board->addChild(line, 0);
     engine::Sprite* best = engine::Sprite::create("popup/best.webp");
     best->setPosition(235, 220);
-    addImageLabel(best, GameLabel::BestTime, {56, 156, 26, 24}, {45, 38, 56, 255});
+    // Right of the trophy up to just before the minutes digits (x 340 of the board, 8.5 wide).
+    addImageLabel(best, GameLabel::BestTime, {56, 172, 26, 24}, {45, 38, 56, 255});
     board->addChild(best, 0);
 
     // The best time as mm:ss; the minutes stop at 99.

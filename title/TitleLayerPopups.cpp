@@ -39,25 +39,25 @@ void TitleLayer::build_setup_popup() {
     for (engine::MenuItem* item : {soundOnItem.get(), soundOffItem.get()}) item->setPosition(mx, my + 170);
     soundOnItem->setVisible(ex_cInfo[kInfoSound] == 1);
     soundOffItem->setVisible(ex_cInfo[kInfoSound] != 1);
-    labelledButton(soundOnItem.get(), GameLabel::SoundOn);
-    labelledButton(soundOffItem.get(), GameLabel::SoundOff);
+    labelledSettingsButton(soundOnItem.get(), GameLabel::SoundOn);
+    labelledSettingsButton(soundOffItem.get(), GameLabel::SoundOff);
 
-    engine::MenuItem* review = labelledButton(
+    engine::MenuItem* review = labelledSettingsButton(
         titleImagesButton("common/review_0.webp", "common/review_1.webp", kReviewButton, touched), GameLabel::RateGame);
     review->setPosition(mx, my + 70);
-    engine::MenuItem* reward =
-        labelledButton(titleImagesButton("common/reward_0.webp", "common/reward_1.webp", kRewardButton, touched),
-                       GameLabel::FreeRubies);
+    engine::MenuItem* reward = labelledSettingsButton(
+        titleImagesButton("common/reward_0.webp", "common/reward_1.webp", kRewardButton, touched),
+        GameLabel::FreeRubies);
     reward->setPosition(mx, my - 30);
-    engine::MenuItem* social =
-        labelledButton(titleImagesButton("common/facebook_0.webp", "common/facebook_1.webp", kSocialButton, touched),
-                       GameLabel::FacebookPage);
+    engine::MenuItem* social = labelledSettingsButton(
+        titleImagesButton("common/facebook_0.webp", "common/facebook_1.webp", kSocialButton, touched),
+        GameLabel::FacebookPage);
     social->setPosition(mx, my - 130);
     engine::MenuItem* close = titleFrameButton("btn_x.webp", kSetupCloseButton, touched, 105, 105);
     close->setPosition(size.width, size.height);
     std::vector<engine::MenuItem*> items = {soundOnItem.get(), soundOffItem.get(), review, reward, social, close};
     if (GdprManager::getInstance()->consentApplies) {
-        engine::MenuItem* consent = labelledButton(
+        engine::MenuItem* consent = labelledSettingsButton(
             titleImagesButton("popup/bt_option_gdpr.webp", "popup/bt_option_gdpr_light.webp", kConsentButton, touched),
             GameLabel::PrivacyOptions);
         consent->setPosition(mx, my - 230);

@@ -6,6 +6,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
+#include "engine/render/DrawClip.h"
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
@@ -314,8 +315,23 @@ void Node::resume() {
 
 // --- drawing ---------------------------------------------------------------------------------
 
+void Node::setDrawClip(const Rect& inParentSpace) {
+    m_drawClip = inParentSpace;
+    m_hasDrawClip = true;
+}
+
 void Node::visit(Renderer& renderer, const Affine& parentToWorld, uint8_t parentOpacity, Color3B parentColor) {
     if (!m_visible) return;
+    if (!m_hasDrawClip) {
+        visitInPlace(renderer, parentToWorld, parentOpacity, parentColor);
+        return;
+    }
+    const ScopedDrawClip clip(renderer, transformRect(m_drawClip, parentToWorld));
+    if (clip.empty()) return;
+    visitInPlace(renderer, parentToWorld, parentOpacity, parentColor);
+}
+
+void Node::visitInPlace(Renderer& renderer, const Affine& parentToWorld, uint8_t parentOpacity, Color3B parentColor) {
     const Affine toWorld = parentToWorld * nodeToParentTransform();
     const uint8_t opacity = static_cast<uint8_t>(static_cast<unsigned>(m_opacity) * parentOpacity / 255);
     const Color3B color{static_cast<uint8_t>(m_color.r * parentColor.r / 255),

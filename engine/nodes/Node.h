@@ -153,6 +153,16 @@ public:
     virtual void visit(Renderer& renderer, const Affine& parentToWorld, uint8_t parentOpacity, Color3B parentColor);
     // Draws this node's own content with its world transform and final colour.
     virtual void draw(Renderer& /*renderer*/, const Affine& /*toWorld*/, Color4B /*color*/) {}
+    // Cuts what this node and its subtree draw to a rectangle in the parent's space (on screen the
+    // box around it, within any clip already in force), for nodes that must stay where they are in
+    // the tree but show only inside an area of it. Only drawing is cut: hit tests and touches are
+    // not, and a subtree wholly outside the rectangle is not drawn at all.
+    void setDrawClip(const Rect& inParentSpace);
+    // Draws the node uncut again.
+    void clearDrawClip() { m_hasDrawClip = false; }
+    bool hasDrawClip() const { return m_hasDrawClip; }
+    // The rectangle set by setDrawClip (meaningful while hasDrawClip()).
+    Rect drawClip() const { return m_drawClip; }
 
     // --- introspection (driver's `tree`) -----------------------------------------------------
     virtual const char* typeName() const { return "Node"; }
@@ -171,6 +181,7 @@ protected:
     void transformChanged();
 
 private:
+    void visitInPlace(Renderer& renderer, const Affine& parentToWorld, uint8_t parentOpacity, Color3B parentColor);
     void insertChild(Node* child, int z, int tag);
     void detachChild(Node* child, size_t index, bool cleanup);
     void sortChildren() const;
@@ -196,6 +207,8 @@ private:
     bool m_paused = false;
     mutable Affine m_toParent;
     mutable bool m_transformDirty = true;
+    bool m_hasDrawClip = false;
+    Rect m_drawClip;
 };
 
 }  // namespace engine

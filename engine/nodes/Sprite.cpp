@@ -96,8 +96,12 @@ void Sprite::setTexture(Texture* texture, bool resetRect) {
 }
 
 void Sprite::setTextureRect(const Rect& rect) {
+    setTextureRect(rect, rect.size);
+}
+
+void Sprite::setTextureRect(const Rect& rect, Size contentSize) {
     m_rect = rect;
-    setContentSize(rect.size);
+    setContentSize(contentSize);
 }
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {

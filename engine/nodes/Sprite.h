@@ -41,6 +41,9 @@ public:
     Texture* texture() const { return m_texture.get(); }
     // The rectangle of the texture shown, in pixels (y down); the content size follows it.
     void setTextureRect(const Rect& rect);
+    // The rectangle shown at a content size of its own: art made at a higher resolution than the
+    // sprite is laid out at (drawn magnified, it stays sharp; the node's size stays `contentSize`).
+    void setTextureRect(const Rect& rect, Size contentSize);
     Rect textureRect() const { return m_rect; }
     // Shows a sprite-sheet frame (texture and rectangle).
     void setSpriteFrame(SpriteFrame* frame);

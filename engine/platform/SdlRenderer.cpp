@@ -198,11 +198,19 @@ void SdlRenderer::setClip(const Rect& rect) {
         SDL_RenderSetClipRect(m_renderer, nullptr);
         return;
     }
+    // A pixel is kept when its centre lies inside, as in the engine's own renderer; both edges are
+    // rounded the same way, so that neighbouring clips share their edge without a gap.
+    auto firstPixel = [](float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); };
     SDL_Rect r;
-    r.x = static_cast<int>(rect.minX() * m_scaleX);
-    r.y = static_cast<int>((m_design.height - rect.maxY()) * m_scaleY);
-    r.w = static_cast<int>(rect.size.width * m_scaleX + 0.5f);
-    r.h = static_cast<int>(rect.size.height * m_scaleY + 0.5f);
+    r.x = firstPixel(rect.minX() * m_scaleX);
+    r.y = firstPixel((m_design.height - rect.maxY()) * m_scaleY);
+    r.w = std::max(0, firstPixel(rect.maxX() * m_scaleX) - r.x);
+    r.h = std::max(0, firstPixel((m_design.height - rect.minY()) * m_scaleY) - r.y);
+    if (r.w == 0 || r.h == 0) {
+        // Nothing inside: SDL would take an empty rectangle for "no clip", so clip to a pixel
+        // outside the target instead.
+        r = SDL_Rect{-2, -2, 1, 1};
+    }
     SDL_RenderSetClipRect(m_renderer, &r);
 }
 

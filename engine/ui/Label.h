@@ -63,6 +63,8 @@ public:
     // The text image's size in points, measured at creation and rendered at the first draw (0 x 0
     // without a rasterizer).
     Size textSize() const { return m_textSize; }
+    // The rendered text (white glyphs in their alpha), or nullptr before the first render.
+    Texture* texture() const { return m_texture.get(); }
 
     void visit(Renderer& renderer, const Affine& parentToWorld, uint8_t parentOpacity, Color3B parentColor) override;
     void draw(Renderer& renderer, const Affine& toWorld, Color4B color) override;

@@ -147,6 +147,7 @@ TEST(UiSprites, LaidOutSpritesHaveTheirSizes) {
         {"gdpr/bt_close.webp", 72, 72},
         {"title/slide.webp", 495, 1280},
         {"popup/window.webp", 48, 48},
+        {"popup/resultstar.webp", 152, 152},  // four times the 38-point stamp it is shown as
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,6 +213,28 @@ TEST(UiSprites, ConsentPanelsAreLightPaperWhereTheParagraphGoes) {
             }
         EXPECT_GT(darkest, 225);
         EXPECT_GT(leastOpaque, 245);
+    }
+}
+
+TEST(UiSprites, SettingsButtonsLeaveTheStripUnderTheirPlateClear) {
+    // The title's settings popup shows the player's ID (24-point text, 28 high) centred 30 below
+    // the rewarded-advertisement button's centre: the lowest 18 of the button's 68 rows must stay
+    // see-through. Every settings button shares the plate, so the column looks even.
+    for (const char* name : {"common/reward_0.webp", "common/reward_1.webp", "common/soundon_0.webp",
+                             "common/soundoff_1.webp", "common/review_0.webp", "common/facebook_0.webp",
+                             "popup/bt_option_gdpr.webp", "popup/bt_option_gdpr_light.webp"}) {
+        SCOPED_TRACE(name);
+        const Image img = decodeWebp(uiManifest().find(name)->make());
+        ASSERT_EQ(img.h, 68);
+        int painted = 0, plate = 0;
+        for (int y = 0; y < img.h; ++y)
+            for (int x = 0; x < img.w; ++x) {
+                const uint8_t a = img.rgba[(static_cast<size_t>(y) * img.w + x) * 4 + 3];
+                if (y >= 50) painted += a > 8;
+                if (y == 24) plate += a > 200;
+            }
+        EXPECT_EQ(painted, 0);
+        EXPECT_GT(plate, img.w * 9 / 10) << "the plate spans the width";
     }
 }
 

@@ -121,6 +121,25 @@ TEST_F(RendererTest, OpacityTintAndSubRectanglesShowThrough) {
     expectColour(at(333, 700), kBlack, "outside the scaled sub-rectangle");
 }
 
+TEST_F(RendererTest, ArtOfAHigherResolutionShowsAtTheContentSizeGiven) {
+    // The 40 x 20 texture laid out as 10 x 5 points: at scale 4 every texel lands on one pixel,
+    // exactly as the texture drawn at scale 1.
+    Sprite* fine = Sprite::createWithTexture(halves());
+    fine->setTextureRect(Rect(0, 0, 40, 20), Size(10, 5));
+    EXPECT_EQ(fine->contentSize(), Size(10, 5));
+    fine->setPosition(100, 100);
+    fine->setScale(4);
+    m_scene->addChild(fine);
+    expectColour(at(81, 100), kRed, "left end");
+    expectColour(at(118, 100), kBlue, "right end");
+    expectColour(at(122, 100), kBlack, "past the right end");
+    expectColour(at(100, 111), kBlack, "above");
+    fine->setScale(1);
+    expectColour(at(97, 100), kRed, "at rest, left");
+    expectColour(at(103, 100), kBlue, "at rest, right");
+    expectColour(at(106, 100), kBlack, "at rest, past the right end");
+}
+
 TEST_F(RendererTest, ColourLayersFillTheirRectangleAndAMissingImageDrawsNothing) {
     ColorLayer* layer = ColorLayer::create({10, 200, 30, 255}, 100, 50);
     layer->setPosition(500, 1000);

@@ -5,6 +5,7 @@
 
 #include "FlowFixture.h"
 
+#include "app/GameLabels.h"
 #include "desktop/HostOverlay.h"
 
 #include "engine/audio/Audio.h"
@@ -31,6 +32,13 @@ std::string runningLayer() {
 std::string labelText(const engine::Sprite* popup) {
     auto* label = dynamic_cast<engine::Label*>(popup->getChildByTag(GameLayer::kMessageLabelTag));
     return label ? label->string() : "<no label>";
+}
+
+// The words on a button: its label child.
+std::string buttonWords(const engine::Node* item) {
+    for (const engine::Node* child : item->children())
+        if (auto* label = dynamic_cast<const engine::Label*>(child)) return label->string();
+    return "<no words>";
 }
 
 TEST_F(GameFlowPopups, PauseButtonFreezesTheGameAndContinueResumesIt) {
@@ -222,10 +230,18 @@ TEST_F(GameFlowPopups, BuyingHintsNeedsTwentyRubies) {
             EXPECT_FALSE(button(layer->messagePopup.get(), GameLayer::kYesButton)->isVisible());
             EXPECT_FLOAT_EQ(button(layer->messagePopup.get(), GameLayer::kNoButton)->positionX(),
                             layer->messagePopup->contentSize().width / 2);
+            // Alone, the button only closes the notice, and says so.
+            EXPECT_EQ(buttonWords(button(layer->messagePopup.get(), GameLayer::kNoButton)),
+                      gameLabel(GameLabel::Close));
             press(layer->messagePopup.get(), GameLayer::kNoButton);
             EXPECT_EQ(ex_cPopup, 0);
             EXPECT_FALSE(layer->messagePopup->isVisible());
             expectFrozen(layer, false);
+            // The same popup asking whether to quit answers yes or no again.
+            press(layer->mainMenu.get(), GameLayer::kPauseButton);
+            press(layer->pausePopup.get(), GameLayer::kQuitButton);
+            EXPECT_EQ(buttonWords(button(layer->messagePopup.get(), GameLayer::kNoButton)), gameLabel(GameLabel::No));
+            EXPECT_EQ(buttonWords(button(layer->messagePopup.get(), GameLayer::kYesButton)), gameLabel(GameLabel::Yes));
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include "PlayFixture.h"
 
+#include "engine/platform/HeadlessSurface.h"
 #include "widgets/UIXScrollView.h"
 
 #include <cmath>
@@ -228,6 +229,61 @@ TEST_F(GameLayerTray, TouchThatLeavesTheTrayDoesNotScroll) {
     finger.moveTo({20, 180});
     EXPECT_EQ(layer->scrollX, -40);
     finger.lift();
+}
+
+bool samePixel(const engine::Image& a, const engine::Image& b, int x, int y) {
+    const uint8_t *p = a.pixel(x, 1280 - 1 - y), *q = b.pixel(x, 1280 - 1 - y);
+    return p[0] == q[0] && p[1] == q[1] && p[2] == q[2];
+}
+
+TEST_F(GameLayerTray, FlungRowStaysInsideTheTrayWhileALiftedPieceDoesNot) {
+    GameLayer* layer = dealt(k10x10);
+    ASSERT_NE(layer, nullptr);
+    engine::HeadlessSurface surface;
+    ASSERT_TRUE(surface.ok());
+    engine::SceneManager::instance().setRenderer(surface.renderer());
+    auto nextFrame = [&] {
+        frames(1);
+        return surface.renderer()->readPixels();
+    };
+    const engine::Image before = nextFrame();
+    // The tray's two rounded ends with their rim, over the height of the row (the scroll bar's
+    // strip, which moves with the row, left out).
+    auto endsUnchanged = [&](const engine::Image& now) {
+        for (int y = 112; y <= 236; y += 2)
+            for (int x : {0, 3, 6, 9, 12, 14, 705, 708, 711, 714, 717, 719})
+                if (!samePixel(before, now, x, y)) {
+                    ADD_FAILURE() << "the tray's end changed at " << x << "," << y;
+                    return false;
+                }
+        return true;
+    };
+
+    Finger finger(kRightTrayGapPoint);
+    finger.glideTo(kRightTrayGapPoint - engine::Vec2(400, 0), 4);
+    finger.lift();
+    ASSERT_TRUE(layer->autoScrolling);
+    bool moved = false;
+    for (int f = 0; f < 40 && layer->autoScrolling; ++f) {
+        const engine::Image now = nextFrame();
+        moved = moved || !samePixel(before, now, 360, 150) || !samePixel(before, now, 200, 150);
+        if (!endsUnchanged(now)) break;
+    }
+    EXPECT_TRUE(moved) << "the row did not move";
+    EXPECT_LT(layer->scrollX, -400);
+
+    // A piece lifted out of the row and laid over the tray's left end shows whole; it is still
+    // the layer's child.
+    while (layer->autoScrolling) frames(1);
+    size_t shown = 0;
+    while (shown < layer->trayPieces.size() && layer->trayPieces[shown]->positionX() < 200) ++shown;
+    ASSERT_LT(shown, layer->trayPieces.size());
+    const GameLayer::SpritePtr piece = drop(layer, shown, {8, 400});
+    ASSERT_FALSE(inTray(layer, piece));
+    EXPECT_EQ(piece->parent(), layer);
+    const engine::Image lifted = nextFrame();
+    EXPECT_FALSE(samePixel(before, lifted, 6, 400));
+    engine::SceneManager::instance().setRenderer(nullptr);
 }
 
 }  // namespace

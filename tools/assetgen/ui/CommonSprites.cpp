@@ -26,10 +26,13 @@ void addIconPair(Manifest& m, const std::string& stem, int size, IconDraw icon) 
 }
 
 // A settings button: its pictogram in a badge at the left end and an empty face, where the
-// scene puts the label in the player's language.
+// scene puts the label in the player's language. The plate fills the top 48 of the image's 68
+// points and the rest stays transparent, so that the player's ID, which the title's settings
+// popup shows close under the rewarded-advertisement button, stays clear of it.
 void addSettingsButton(Manifest& m, const std::string& stem, Rgb base, IconDraw icon) {
-    addButtonFaces(m, stem + "_0.webp", stem + "_1.webp", 340, 68,
-                   [=](cairo_t* cr, Face f) { drawLabelButton(cr, 340, 68, "", base, f, icon); });
+    addButtonFaces(m, stem + "_0.webp", stem + "_1.webp", kSettingsButtonW, kSettingsButtonH, [=](cairo_t* cr, Face f) {
+        drawLabelButton(cr, kSettingsButtonW, kSettingsPlateH, "", base, f, icon);
+    });
 }
 
 void loadingArt(cairo_t* cr) {

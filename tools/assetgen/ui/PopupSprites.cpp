@@ -479,9 +479,42 @@ void nineSliceWindow(cairo_t* cr) {
     cairo_stroke(cr);
 }
 
+// The result popup's star stamp, drawn at the size it stamps in at (four times its resting size)
+// so that it is sharp while it is largest. A bold, plain shape with a thick outline and a soft
+// golden glow reads at every scale on the way down; the glow stays inside the square, since the
+// sprite shows exactly this square.
+void resultStar(cairo_t* cr, double side) {
+    const double c = side / 2;
+    cairo_pattern_t* glow = cairo_pattern_create_radial(c, c, side * 0.12, c, c, side * 0.5);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 1.0, 0.86, 0.35, 0.55);
+    cairo_pattern_add_color_stop_rgba(glow, 0.75, 1.0, 0.8, 0.25, 0.22);
+    cairo_pattern_add_color_stop_rgba(glow, 1, 1.0, 0.8, 0.25, 0);
+    cairo_arc(cr, c, c, side / 2, 0, 2 * M_PI);
+    cairo_set_source(cr, glow);
+    cairo_fill(cr);
+    cairo_pattern_destroy(glow);
+
+    const double outer = side * 0.44, inner = side * 0.215, cy = c + side * 0.03;
+    starPath(cr, c, cy, outer, inner);
+    fillVertical(cr, cy - outer, cy + outer * 0.8, hex(0xffe680), hex(0xffa21f));
+    setColour(cr, colour::ink);
+    cairo_set_line_width(cr, side * 0.07);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+    // A sheen on the upper left arms and a small sparkle: light from the top left, as on the
+    // buttons.
+    starPath(cr, c - side * 0.045, cy - side * 0.04, outer * 0.5, inner * 0.5);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
+    cairo_fill(cr);
+    cairo_arc(cr, c - side * 0.13, cy - side * 0.13, side * 0.035, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+    cairo_fill(cr);
+}
+
 }  // namespace
 
 void addPopupSprites(Manifest& m) {
+    addSprite(m, "popup/resultstar.webp", 152, 152, [](cairo_t* cr) { resultStar(cr, 152); });
     for (int pieces : {9, 25, 100, 225}) {
         // A piece and the count: "225" reads the same in every language.
         const std::string count = std::to_string(pieces);
@@ -493,11 +526,13 @@ void addPopupSprites(Manifest& m) {
         // The trophy at the left end; the scene writes the caption in the player's language.
         iconTrophy(cr, 28, 26, 46);
     });
-    addButtonFaces(m, "popup/bt_option_gdpr.webp", "popup/bt_option_gdpr_light.webp", 340, 68, [](cairo_t* cr, Face f) {
-        // The second face is the lit one shown under the finger.
-        const Rgb base = f == Face::Normal ? colour::deepSky : lighter(colour::deepSky, 0.35);
-        drawLabelButton(cr, 340, 68, "", base, Face::Normal, iconShield);
-    });
+    addButtonFaces(m, "popup/bt_option_gdpr.webp", "popup/bt_option_gdpr_light.webp", kSettingsButtonW,
+                   kSettingsButtonH, [](cairo_t* cr, Face f) {
+                       // The second face is the lit one shown under the finger; the plate is the
+                       // other settings buttons' one.
+                       const Rgb base = f == Face::Normal ? colour::deepSky : lighter(colour::deepSky, 0.35);
+                       drawLabelButton(cr, kSettingsButtonW, kSettingsPlateH, "", base, Face::Normal, iconShield);
+                   });
     addSprite(m, "popup/btn_next_1.webp", 300, 100, startButton);
     addSprite(m, "popup/picturebg.webp", 400, 400, pictureBackdrop);
     addSprite(m, "popup/ruby_0.webp", 40, 40, [](cairo_t* cr) { iconRuby(cr, 20, 21, 38); });

@@ -111,6 +111,12 @@ using IconDraw = std::function<void(cairo_t*, double cx, double cy, double s)>;
 void drawLabelButton(cairo_t* cr, double w, double h, const std::string& label, Rgb base, Face face,
                      const IconDraw& icon = {}, const std::string& font = "DejaVu Sans Bold", double textSize = 0);
 
+// The settings buttons (title settings, pause popup, privacy options): the image, and the height
+// of the plate drawn along its top.
+inline constexpr int kSettingsButtonW = 340;
+inline constexpr int kSettingsButtonH = 68;
+inline constexpr int kSettingsPlateH = 48;
+
 // The same button with pictograms instead of words, side by side and centred on its face; the
 // game puts its own label over it where one is needed.
 void drawIconButton(cairo_t* cr, double w, double h, Rgb base, Face face, const std::vector<IconDraw>& icons);

@@ -17,6 +17,7 @@ class Application;
 class HeadlessSurface;
 class Renderer;
 class SdlWindow;
+class TextRenderQueue;
 class TtfFontRasterizer;
 }  // namespace engine
 
@@ -77,6 +78,7 @@ private:
     std::unique_ptr<engine::HeadlessSurface> m_surface;
     std::unique_ptr<engine::SdlWindow> m_window;
     std::unique_ptr<engine::TtfFontRasterizer> m_fonts;
+    std::unique_ptr<engine::TextRenderQueue> m_textQueue;  // renders label pixels off the engine thread
     engine::Renderer* m_renderer = nullptr;
     std::unique_ptr<OverlayRenderer> m_overlayRenderer;
     std::function<void(engine::Renderer&)> m_overlay;

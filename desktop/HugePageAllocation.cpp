@@ -8,15 +8,9 @@
 //
 // Sanitizer builds keep their own allocator, which must see every block to find leaks.
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define TV_KEEP_DEFAULT_NEW 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define TV_KEEP_DEFAULT_NEW 1
-#endif
-#endif
+#include "desktop/SanitizerBuild.h"
 
-#ifndef TV_KEEP_DEFAULT_NEW
+#ifndef TV_SANITIZER_BUILD
 
 #include <sys/mman.h>
 

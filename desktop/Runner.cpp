@@ -2,6 +2,7 @@
 
 #include "BuildInfo.h"
 #include "desktop/OverlayRenderer.h"
+#include "desktop/SanitizerBuild.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
@@ -70,12 +71,29 @@ bool validShotName(const std::string& name) {
 Runner::Runner(Options options) : m_options(std::move(options)) {}
 
 Runner::~Runner() {
+    stopEngine();
+    if (m_endStatus >= 0 && !kSanitizerBuild) {
+        // Freeing tens of megabytes of pixels page by page, then letting the kernel unmap the
+        // rest, doubles the work of an exit: everything that is stored has been written and
+        // every thread has stopped, so the process ends here.
+        std::fflush(nullptr);
+        std::_Exit(m_endStatus);
+    }
+    releaseEngine();
+}
+
+void Runner::stopEngine() {
     // Labels keep what they were given; the queue's thread stops after the text it is on.
     engine::setTextRenderQueue(nullptr);
     m_textQueue.reset();
+    // Scenes leave (and store what they keep) before anything they use goes away.
     engine::SceneManager::instance().reset();
     engine::EventDispatcher::instance().removeAllEventListeners();
     engine::TextureCache::instance().shutdown();
+    engine::HttpClient::instance().shutdown();
+}
+
+void Runner::releaseEngine() {
     engine::TextureCache::instance().removeAll();
     engine::drainAutoreleasePool();
     engine::SceneManager::instance().setRenderer(nullptr);

@@ -37,6 +37,10 @@ public:
     bool start(engine::Application& app);
     // Runs the window's event loop until the window closes or the engine ends; returns the exit code.
     int runWindowLoop();
+    // Ends the process with `status` once the runner is destroyed, after the scenes have left and
+    // the engine's threads have stopped, without freeing what the kernel takes back anyway
+    // (textures, fonts, frames, SDL). Sanitizer builds free everything and return from main.
+    void endProcessAfterTeardown(int status) { m_endStatus = status; }
 
     // Runs n frames (virtual time when headless, paced to real time with a window).
     void runFrames(int n);
@@ -72,6 +76,10 @@ public:
 private:
     void stepOneFrame();
     bool handleEvents();
+    // The part of the teardown that other threads and stored state depend on.
+    void stopEngine();
+    // Frees the engine's memory and shuts SDL down.
+    void releaseEngine();
 
     Options m_options;
     engine::Application* m_app = nullptr;
@@ -90,6 +98,7 @@ private:
     bool m_drawOnlyShots = false;
     bool m_quit = false;
     bool m_sdlStarted = false;
+    int m_endStatus = -1;  // >= 0: end the process with it at destruction
     uint64_t m_lastTicks = 0;
 };
 

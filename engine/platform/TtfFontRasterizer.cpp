@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -351,10 +352,18 @@ bool TtfFontRasterizer::layout(const std::string& utf8, const TextStyle& style, 
     const Fallbacks fallbacks(
         [this, bold, &text, &language, size] { return m_state->fallbacks(bold, cjkFaceFor(text, language), size); });
 
+    // Line breaking asks for the same pieces many times (every character of CJK text is one,
+    // measured as it is added and again as the line grows, and common syllables recur), and each
+    // measure shapes the text; within one layout a piece's width is measured once.
+    std::unordered_map<std::u32string, float> widths;
     auto measure = [&](std::u32string_view piece) {
-        int width = 0;
-        for (const Run& run : m_state->runs(piece, primary, fallbacks)) width += run.width;
-        return static_cast<float>(width);
+        auto [known, added] = widths.try_emplace(std::u32string(piece), 0.0f);
+        if (added) {
+            int width = 0;
+            for (const Run& run : m_state->runs(piece, primary, fallbacks)) width += run.width;
+            known->second = static_cast<float>(width);
+        }
+        return known->second;
     };
     const std::vector<std::u32string> lines = wrapText(text, maxWidth, measure);
 

@@ -1,6 +1,8 @@
 // The runner's operator new: large blocks on their own huge-page mappings, the rest from malloc,
 // each freed by the right one.
 
+#include "desktop/SanitizerBuild.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,11 +11,8 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kReplaced = false;  // sanitizer builds keep their own allocator
-#else
-constexpr bool kReplaced = true;
-#endif
+// Sanitizer builds keep their own allocator.
+constexpr bool kReplaced = !desktop::kSanitizerBuild;
 
 TEST(HugePageAllocation, LargeAndSmallBlocksKeepTheirContentsAndAreFreedByTheirOwnAllocator) {
     constexpr size_t kMiB = size_t{1} << 20;

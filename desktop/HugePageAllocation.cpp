@@ -1,4 +1,4 @@
-// The runner's replacement of the global operator new and delete: blocks of 1.5 MiB and more (decoded
+// The runner's replacement of the global operator new and delete: blocks of 2 MiB and more (decoded
 // images, sprite sheets, the headless frame and its copies) are mapped on their own and advised
 // to use transparent huge pages; everything smaller goes to malloc as before.
 //
@@ -23,8 +23,8 @@ namespace {
 
 constexpr size_t kHugePage = size_t{2} << 20;
 constexpr size_t kSmallPage = 4096;
-// Smaller blocks would waste more than a quarter of a huge page.
-constexpr size_t kThreshold = kHugePage / 4 * 3;
+// A smaller block holds no whole huge page.
+constexpr size_t kThreshold = kHugePage;
 // The mapping starts on a huge-page boundary with this header; the caller's block follows it, so
 // its address is kHeader past a 2 MiB boundary, which malloc's blocks almost never are.
 constexpr size_t kHeader = 64;
@@ -67,11 +67,9 @@ size_t roundUp(size_t n, size_t to) {
 // A huge-page-aligned mapping for a block of `size` bytes, or nullptr (the caller falls back to
 // malloc).
 void* mapBlock(size_t size) {
-    size_t length = roundUp(size + kHeader, kSmallPage);
-    // A tail shorter than a huge page stays in small pages unless rounding it up to a whole one
-    // adds at most a quarter to the block (a 720 x 1280 image takes 4 MiB instead of 3.5).
-    const size_t whole = roundUp(length, kHugePage);
-    if (whole - length <= length / 4) length = whole;
+    // The tail past the last whole huge page stays in small pages: rounding it up would add
+    // memory nobody uses (a 720 x 1280 image would take 4 MiB instead of 3.5).
+    const size_t length = roundUp(size + kHeader, kSmallPage);
     void* reserved = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (reserved == MAP_FAILED) return nullptr;
     const uintptr_t start = reinterpret_cast<uintptr_t>(reserved);

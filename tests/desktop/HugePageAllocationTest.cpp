@@ -20,7 +20,8 @@ TEST(HugePageAllocation, LargeAndSmallBlocksKeepTheirContentsAndAreFreedByTheirO
         size_t bytes;
         bool mapped;  // on its own mapping, 64 bytes past a 2 MiB boundary
     };
-    const Case cases[] = {{64, false}, {kMiB, false}, {3 * kMiB / 2, true}, {3600 * 1024, true}, {10 * kMiB + 5, true}};
+    const Case cases[] = {{64, false},      {kMiB, false},       {3 * kMiB / 2, false},
+                          {2 * kMiB, true}, {3600 * 1024, true}, {10 * kMiB + 5, true}};
     for (int round = 0; round < 3; ++round) {
         std::vector<std::unique_ptr<uint8_t[]>> blocks;
         for (const Case& c : cases) {

@@ -85,7 +85,7 @@ Runner::~Runner() {
 void Runner::stopEngine() {
     // Labels keep what they were given; the queue's thread stops after the text it is on.
     engine::setTextRenderQueue(nullptr);
-    m_textQueue.reset();
+    if (m_textQueue) m_textQueue->stop();
     // Scenes leave (and store what they keep) before anything they use goes away.
     engine::SceneManager::instance().reset();
     engine::EventDispatcher::instance().removeAllEventListeners();
@@ -94,6 +94,7 @@ void Runner::stopEngine() {
 }
 
 void Runner::releaseEngine() {
+    m_textQueue.reset();  // its fonts close
     engine::TextureCache::instance().removeAll();
     engine::drainAutoreleasePool();
     engine::SceneManager::instance().setRenderer(nullptr);

@@ -11,6 +11,11 @@ TextRenderQueue* g_queue = nullptr;
 TextRenderQueue::TextRenderQueue(std::unique_ptr<FontRasterizer> rasterizer) : m_rasterizer(std::move(rasterizer)) {}
 
 TextRenderQueue::~TextRenderQueue() {
+    stop();
+    if (g_queue == this) g_queue = nullptr;
+}
+
+void TextRenderQueue::stop() {
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_stopping = true;
@@ -18,7 +23,9 @@ TextRenderQueue::~TextRenderQueue() {
     }
     m_wake.notify_all();
     if (m_thread.joinable()) m_thread.join();
-    if (g_queue == this) g_queue = nullptr;
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_stopping = false;
+    m_idle.notify_all();
 }
 
 std::shared_ptr<TextRenderJob> TextRenderQueue::submit(const std::string& utf8, TextStyle style) {

@@ -46,6 +46,9 @@ public:
     TextRenderQueue(const TextRenderQueue&) = delete;
     TextRenderQueue& operator=(const TextRenderQueue&) = delete;
 
+    // Stops the thread after the text it is on and drops the queued texts (not made ready); the
+    // rasterizer stays until the queue is destroyed. Submitting afterwards starts the thread again.
+    void stop();
     // Queues a text in the language of textLanguage() now.
     std::shared_ptr<TextRenderJob> submit(const std::string& utf8, TextStyle style);
     // Waits until every queued text is rendered, or `limit` has passed; true when none is left.

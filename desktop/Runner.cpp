@@ -2,6 +2,7 @@
 
 #include "BuildInfo.h"
 #include "desktop/OverlayRenderer.h"
+#include "desktop/SanitizerBuild.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
@@ -19,6 +20,7 @@
 #include "engine/storage/FileWriter.h"
 #include "engine/storage/Files.h"
 #include "engine/ui/FontRasterizer.h"
+#include "engine/ui/TextRenderQueue.h"
 
 #include <SDL.h>
 
@@ -70,11 +72,32 @@ bool validShotName(const std::string& name) {
 Runner::Runner(Options options) : m_options(std::move(options)) {}
 
 Runner::~Runner() {
-    // Saves still queued are written before the engine goes.
-    engine::FileWriter::instance().shutdown();
+    stopEngine();
+    if (m_endStatus >= 0 && !kSanitizerBuild) {
+        // Freeing tens of megabytes of pixels page by page, then letting the kernel unmap the
+        // rest, doubles the work of an exit: everything that is stored has been written and
+        // every thread has stopped, so the process ends here.
+        std::fflush(nullptr);
+        std::_Exit(m_endStatus);
+    }
+    releaseEngine();
+}
+
+void Runner::stopEngine() {
+    // Labels keep what they were given; the queue's thread stops after the text it is on.
+    engine::setTextRenderQueue(nullptr);
+    if (m_textQueue) m_textQueue->stop();
+    // Scenes leave (and store what they keep) before anything they use goes away.
     engine::SceneManager::instance().reset();
     engine::EventDispatcher::instance().removeAllEventListeners();
     engine::TextureCache::instance().shutdown();
+    engine::HttpClient::instance().shutdown();
+    // Saves still queued, the leaving scenes' among them, are on disk before the process ends.
+    engine::FileWriter::instance().shutdown();
+}
+
+void Runner::releaseEngine() {
+    m_textQueue.reset();  // its fonts close
     engine::TextureCache::instance().removeAll();
     engine::drainAutoreleasePool();
     engine::SceneManager::instance().setRenderer(nullptr);
@@ -150,6 +173,10 @@ bool Runner::start(engine::Application& app) {
     if (!m_options.headless) engine::Audio::instance().setBackend(std::make_unique<engine::SdlAudioBackend>());
     m_fonts = std::make_unique<engine::TtfFontRasterizer>();
     engine::setFontRasterizer(m_fonts.get());
+    // Labels are measured with m_fonts on the engine thread and rendered by the queue's own
+    // rasterizer, which gives the same pixels.
+    m_textQueue = std::make_unique<engine::TextRenderQueue>(std::make_unique<engine::TtfFontRasterizer>());
+    engine::setTextRenderQueue(m_textQueue.get());
 
     if (m_launchHook) m_launchHook();
     if (!app.applicationDidFinishLaunching()) {
@@ -183,6 +210,8 @@ void Runner::stepOneFrame() {
         // The same for images decoding on the texture cache's workers: a device's frames keep
         // pace with the wall clock while they decode, virtual frames would run past them.
         engine::TextureCache::instance().waitUntilIdle(std::chrono::seconds(15));
+        // And for label text rendered on the text queue: it shows at the frame after it was asked for.
+        if (m_textQueue) m_textQueue->waitUntilIdle(std::chrono::seconds(15));
     } else {
         // Pace a window to 60 frames a second.
         const uint64_t target = m_lastTicks + static_cast<uint64_t>(dt * 1000.0);
@@ -259,7 +288,14 @@ bool Runner::screenshot(const std::string& name, std::string& error) {
     const std::string path = (std::filesystem::path(m_options.screenshots) / file).string();
     // Draw the current state so the shot shows what the last command did.
     if (m_drawOnlyShots) engine::SceneManager::instance().setRenderer(m_overlayRenderer.get());
+    const size_t textsBefore = m_textQueue ? m_textQueue->submitted() : 0;
     engine::SceneManager::instance().drawScene();
+    if (m_textQueue && m_textQueue->submitted() != textsBefore) {
+        // Labels this draw showed first render on the text queue; the shot shows them with their
+        // text, as one drawn on the engine thread would.
+        m_textQueue->waitUntilIdle(std::chrono::seconds(15));
+        engine::SceneManager::instance().drawScene();
+    }
     if (m_drawOnlyShots) engine::SceneManager::instance().setRenderer(nullptr);
     const engine::Image image = m_renderer ? m_renderer->readPixels() : engine::Image{};
     if (image.empty() || !engine::savePng(image, path)) {

@@ -17,6 +17,7 @@ class Application;
 class HeadlessSurface;
 class Renderer;
 class SdlWindow;
+class TextRenderQueue;
 class TtfFontRasterizer;
 }  // namespace engine
 
@@ -36,6 +37,10 @@ public:
     bool start(engine::Application& app);
     // Runs the window's event loop until the window closes or the engine ends; returns the exit code.
     int runWindowLoop();
+    // Ends the process with `status` once the runner is destroyed, after the scenes have left and
+    // the engine's threads have stopped, without freeing what the kernel takes back anyway
+    // (textures, fonts, frames, SDL). Sanitizer builds free everything and return from main.
+    void endProcessAfterTeardown(int status) { m_endStatus = status; }
 
     // Runs n frames (virtual time when headless, paced to real time with a window).
     void runFrames(int n);
@@ -71,12 +76,17 @@ public:
 private:
     void stepOneFrame();
     bool handleEvents();
+    // The part of the teardown that other threads and stored state depend on.
+    void stopEngine();
+    // Frees the engine's memory and shuts SDL down.
+    void releaseEngine();
 
     Options m_options;
     engine::Application* m_app = nullptr;
     std::unique_ptr<engine::HeadlessSurface> m_surface;
     std::unique_ptr<engine::SdlWindow> m_window;
     std::unique_ptr<engine::TtfFontRasterizer> m_fonts;
+    std::unique_ptr<engine::TextRenderQueue> m_textQueue;  // renders label pixels off the engine thread
     engine::Renderer* m_renderer = nullptr;
     std::unique_ptr<OverlayRenderer> m_overlayRenderer;
     std::function<void(engine::Renderer&)> m_overlay;
@@ -88,6 +98,7 @@ private:
     bool m_drawOnlyShots = false;
     bool m_quit = false;
     bool m_sdlStarted = false;
+    int m_endStatus = -1;  // >= 0: end the process with it at destruction
     uint64_t m_lastTicks = 0;
 };
 

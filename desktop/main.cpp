@@ -73,10 +73,17 @@ int main(int argc, char** argv) {
     // Let the first scene enter and draw once before any command runs.
     runner.runFrames(1);
 
-    if (options.script.empty()) return runner.runWindowLoop();
+    if (options.script.empty()) {
+        const int status = runner.runWindowLoop();
+        runner.endProcessAfterTeardown(status);
+        return status;
+    }
     desktop::Driver driver(runner);
     desktop::addGameDriverCommands(driver);
     desktop::addHostDriverCommands(driver, host);
     const int status = options.script == "-" ? driver.run(std::cin, true) : driver.run(scriptFile, false);
+    // The runner is destroyed last of all this function holds; once the game and the host have
+    // let go, it ends the process.
+    runner.endProcessAfterTeardown(status);
     return status;
 }

@@ -1,5 +1,6 @@
 #include "engine/audio/Audio.h"
 
+#include "engine/core/EngineThread.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Files.h"
 
@@ -43,10 +44,13 @@ Audio& Audio::instance() {
 }
 
 Audio::~Audio() {
+    m_loader.reset();
     if (m_backend) m_backend->close();
 }
 
 void Audio::setBackend(std::unique_ptr<AudioBackend> backend) {
+    // The loader decodes with the backend, so it stops first.
+    m_loader.reset();
     if (m_backend) m_backend->close();
     m_backend.reset();
     forgetLoaded();
@@ -57,6 +61,9 @@ void Audio::setBackend(std::unique_ptr<AudioBackend> backend) {
     }
     m_backend = std::move(backend);
     if (m_backend) m_backend->setMusicVolume(m_musicVolume);
+    if (m_backend && m_backend->decodesOffThread())
+        m_loader = std::make_unique<EffectLoader>(
+            *m_backend, [] { runOnEngineThread([] { Audio::instance().collectDecodedEffects(); }); });
 }
 
 void Audio::reset() {
@@ -71,6 +78,8 @@ void Audio::forgetLoaded() {
     m_music = MusicState::Stopped;
     m_musicName.clear();
     m_effects.clear();
+    m_loading.clear();
+    m_waitingPlays.clear();
     m_channelOwner.clear();
 }
 
@@ -182,7 +191,72 @@ bool Audio::preloadEffect(const std::string& name) {
     event.kind = AudioEvent::Kind::Preload;
     event.name = name;
     append(event);
-    return !loadEffect(name).empty();
+    if (m_effects.count(name) || m_loading.count(name)) return true;
+    if (!m_loader) return !loadEffect(name).empty();
+    const std::string path = Files::instance().fullPathForFilename(name);
+    if (path.empty()) {
+        logOnce("audio: cannot find effect '" + name + "'");
+        return false;
+    }
+    m_loading.emplace(name, path);
+    m_loader->enqueue(path);
+    return true;
+}
+
+void Audio::collectDecodedEffects() {
+    if (!m_loader) return;
+    std::vector<EffectLoader::Result> finished = m_loader->takeFinished();
+    if (finished.empty()) return;
+    for (EffectLoader::Result& result : finished) {
+        bool added = false;
+        for (auto it = m_loading.begin(); it != m_loading.end();) {
+            if (it->second != result.path) {
+                ++it;
+                continue;
+            }
+            const std::string name = it->first;
+            it = m_loading.erase(it);
+            if (!result.effect && !added) {
+                logOnce("audio: cannot decode effect '" + name + "': " + result.error);
+                std::erase_if(m_waitingPlays, [&](const WaitingPlay& play) { return play.name == name; });
+                continue;
+            }
+            if (!added) added = m_backend->addDecodedChunk(result.path, std::move(result.effect));
+            // A backend that refused the decoded effect decodes it itself at the first play.
+            m_effects.emplace(name, result.path);
+        }
+        // A result nobody waits for any more (the effect was unloaded meanwhile) is dropped here.
+    }
+    // Plays start in the order they were asked for, each once its effect is in.
+    std::vector<WaitingPlay> waiting = std::exchange(m_waitingPlays, {});
+    for (WaitingPlay& play : waiting) {
+        auto it = m_effects.find(play.name);
+        if (it == m_effects.end()) {
+            m_waitingPlays.push_back(std::move(play));
+            continue;
+        }
+        startEffect(play.name, it->second, play.id, play.loop, play.pitch, play.pan, play.gain);
+    }
+}
+
+bool Audio::waitForEffectLoads(std::chrono::milliseconds limit) {
+    if (!m_loader) return true;
+    const bool idle = m_loader->waitUntilIdle(limit);
+    collectDecodedEffects();
+    return idle;
+}
+
+unsigned Audio::startEffect(const std::string& name, const std::string& path, unsigned id, bool loop, float pitch,
+                            float pan, float gain) {
+    if (!m_backend) return id;
+    const int channel = m_backend->playChunk(path, loop, pitch, pan, gain);
+    if (channel < 0) {
+        logOnce("audio: effect '" + name + "' does not play: " + m_backend->lastError());
+        return 0;
+    }
+    // The channel may have held an earlier effect; that effect's id no longer owns it.
+    m_channelOwner[channel] = id;
+    return id;
 }
 
 unsigned Audio::playEffect(const std::string& name, bool loop, float pitch, float pan, float gain) {
@@ -195,7 +269,9 @@ unsigned Audio::playEffect(const std::string& name, bool loop, float pitch, floa
     event.gain = gain;
     append(event);
 
-    const std::string path = loadEffect(name);
+    collectDecodedEffects();
+    const bool decoding = m_loading.count(name) != 0;
+    const std::string path = decoding ? m_loading[name] : loadEffect(name);
     if (path.empty()) return 0;
 
     pitch = checkedRange(pitch, 0.125f, 8.0f, 1.0f, "effect pitch");
@@ -204,14 +280,12 @@ unsigned Audio::playEffect(const std::string& name, bool loop, float pitch, floa
 
     const unsigned id = m_nextEffectId++;
     if (m_nextEffectId == 0) m_nextEffectId = 1;  // 0 stays the failure value after wrap-around
-    if (m_backend) {
-        const int channel = m_backend->playChunk(path, loop, pitch, pan, gain * m_effectsVolume);
-        if (channel < 0) {
-            logOnce("audio: effect '" + name + "' does not play: " + m_backend->lastError());
-            return 0;
-        }
-        // The channel may have held an earlier effect; that effect's id no longer owns it.
-        m_channelOwner[channel] = id;
+    if (decoding) {
+        // The frame goes on; the effect starts when the loader hands it over.
+        m_waitingPlays.push_back({id, name, loop, pitch, pan, gain * m_effectsVolume});
+        m_loader->prioritise(path);
+    } else if (startEffect(name, path, id, loop, pitch, pan, gain * m_effectsVolume) == 0) {
+        return 0;
     }
     m_record.back().id = id;
     return id;
@@ -227,6 +301,7 @@ void Audio::stopEffect(unsigned id) {
         logOnce("audio: stopEffect with unknown effect id " + std::to_string(id));
         return;
     }
+    if (std::erase_if(m_waitingPlays, [id](const WaitingPlay& play) { return play.id == id; }) > 0) return;
     if (!m_backend) return;
     // Stopping by channel alone could cut a newer effect that took over the channel after this
     // one finished, so the channel is stopped only while this id still owns it.
@@ -244,6 +319,7 @@ void Audio::stopAllEffects() {
     event.kind = AudioEvent::Kind::StopAllEffects;
     append(event);
 
+    m_waitingPlays.clear();
     if (m_backend) m_backend->stopAllChannels();
     m_channelOwner.clear();
 }
@@ -254,6 +330,15 @@ void Audio::unloadEffect(const std::string& name) {
     event.name = name;
     append(event);
 
+    if (auto loading = m_loading.find(name); loading != m_loading.end()) {
+        const std::string path = loading->second;
+        m_loading.erase(loading);
+        std::erase_if(m_waitingPlays, [&](const WaitingPlay& play) { return play.name == name; });
+        const bool shared =
+            std::any_of(m_loading.begin(), m_loading.end(), [&](const auto& e) { return e.second == path; });
+        if (!shared) m_loader->cancel(path);
+        return;
+    }
     auto it = m_effects.find(name);
     if (it == m_effects.end()) return;  // unloading twice, or something never loaded, is harmless
     if (m_backend) m_backend->freeChunk(it->second);
@@ -272,6 +357,7 @@ void Audio::setEffectsVolume(float volume) {
 std::set<std::string> Audio::loadedEffects() const {
     std::set<std::string> names;
     for (const auto& [name, path] : m_effects) names.insert(name);
+    for (const auto& [name, path] : m_loading) names.insert(name);
     return names;
 }
 

@@ -2,10 +2,14 @@
 // The simple audio player the game calls: one background tune and any number of short effects.
 // Every request is also written to a record that tests and the desktop driver read. Without a
 // backend (headless runs, or when the sound device cannot open) requests are still checked,
-// recorded and reflected in the state, and music counts as playing until it is stopped.
-// Engine thread only.
+// recorded and reflected in the state, and music counts as playing until it is stopped. With a
+// backend that can decode off the engine thread, preloaded effects decode on a loader thread; a
+// play asked for before its effect is ready starts as soon as it is. Engine thread only.
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/EffectLoader.h"
+
+#include <chrono>
 
 #include <map>
 #include <memory>
@@ -74,10 +78,14 @@ public:
     // The music volume, 0..1.
     float backgroundMusicVolume() const { return m_musicVolume; }
 
-    // Decodes the named effect ahead of its first use; false after one log line when it is missing.
+    // Decodes the named effect ahead of its first use (on the loader thread when the backend
+    // allows it, so the call returns at once); false after one log line when it is missing. A
+    // decode that fails later is logged once when its result is taken.
     bool preloadEffect(const std::string& name);
     // Plays the named effect (loading it first when needed) and returns an id for stopEffect;
-    // 0 after one log line when the file is missing, cannot be decoded or no channel is free.
+    // 0 after one log line when the file is missing, cannot be decoded or no channel is free. An
+    // effect still decoding on the loader thread keeps the id and starts once it is ready (its
+    // decode moves to the front of the loader's queue); stopping it before then cancels it.
     unsigned playEffect(const std::string& name, bool loop = false, float pitch = 1, float pan = 0, float gain = 1);
     // Stops the effect with this id when it still plays; ids of finished effects are ignored.
     void stopEffect(unsigned id);
@@ -89,8 +97,20 @@ public:
     void setEffectsVolume(float volume);
     // The effects volume, 0..1.
     float effectsVolume() const { return m_effectsVolume; }
-    // True when the named effect is loaded (preloaded or played and not unloaded).
-    bool isEffectLoaded(const std::string& name) const { return m_effects.count(name) != 0; }
+    // Takes the effects the loader thread has finished into the backend and starts the plays
+    // that waited for them. The loader has this run at the start of the next frame; any call
+    // that plays an effect runs it first too.
+    void collectDecodedEffects();
+    // Waits until the loader thread has decoded everything queued, or `limit` has passed, then
+    // collects; true when nothing is left to decode.
+    bool waitForEffectLoads(std::chrono::milliseconds limit);
+    // Plays asked for whose effect is still decoding.
+    size_t waitingEffectPlays() const { return m_waitingPlays.size(); }
+    // True when the named effect is loaded (preloaded or played and not unloaded; a preloaded
+    // effect counts from the preload on, also while it still decodes).
+    bool isEffectLoaded(const std::string& name) const {
+        return m_effects.count(name) != 0 || m_loading.count(name) != 0;
+    }
     // Names of every loaded effect.
     std::set<std::string> loadedEffects() const;
 
@@ -112,6 +132,16 @@ private:
     // The full path of an effect, loading it into the backend on first use; empty on failure.
     std::string loadEffect(const std::string& name);
     void forgetLoaded();
+    // Starts a checked play on the backend; 0 when it cannot play.
+    unsigned startEffect(const std::string& name, const std::string& path, unsigned id, bool loop, float pitch,
+                         float pan, float gain);
+
+    struct WaitingPlay {
+        unsigned id = 0;
+        std::string name;
+        bool loop = false;
+        float pitch = 1, pan = 0, gain = 1;  // checked, the effects volume applied to the gain
+    };
 
     std::unique_ptr<AudioBackend> m_backend;
     std::vector<AudioEvent> m_record;
@@ -121,7 +151,10 @@ private:
     float m_musicVolume = 1;
 
     std::map<std::string, std::string> m_effects;  // loaded effect name -> full path
-    std::map<int, unsigned> m_channelOwner;         // backend channel -> id of the effect started on it
+    std::map<std::string, std::string> m_loading;  // effect name -> full path, decoding on the loader
+    std::vector<WaitingPlay> m_waitingPlays;       // in the order they were asked for
+    std::unique_ptr<EffectLoader> m_loader;        // with a backend that decodes off the engine thread
+    std::map<int, unsigned> m_channelOwner;        // backend channel -> id of the effect started on it
     unsigned m_nextEffectId = 1;
     float m_effectsVolume = 1;
 };

@@ -5,9 +5,16 @@
 // Failures to load or play are returned, not logged: the player logs them once with the name
 // the game used.
 
+#include <memory>
 #include <string>
 
 namespace engine {
+
+// An effect decoded away from the engine thread, waiting to enter its backend's cache.
+class DecodedEffect {
+public:
+    virtual ~DecodedEffect() = default;
+};
 
 class AudioBackend {
 public:
@@ -45,6 +52,20 @@ public:
     virtual void stopAllChannels() = 0;
     // Drops the effect from the cache (stopping channels that play it).
     virtual void freeChunk(const std::string& path) = 0;
+
+    // True when decodeChunk may run on another thread while the engine thread uses the backend.
+    virtual bool decodesOffThread() const { return false; }
+    // Decodes the effect at `path` without touching the cache; safe on any thread while the
+    // backend is open when decodesOffThread() says so. nullptr with the reason in `error`.
+    virtual std::unique_ptr<DecodedEffect> decodeChunk(const std::string& /*path*/, std::string& error) {
+        error = "this backend decodes on the engine thread only";
+        return nullptr;
+    }
+    // Puts an effect that decodeChunk made into the cache under `path` (an effect already cached
+    // there stays, and the new one is dropped); false when it is not this backend's.
+    virtual bool addDecodedChunk(const std::string& /*path*/, std::unique_ptr<DecodedEffect> /*effect*/) {
+        return false;
+    }
 
     // Why the last load or play failed, for the caller's one log line (the backend logs none).
     virtual std::string lastError() const = 0;

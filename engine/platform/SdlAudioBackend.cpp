@@ -38,6 +38,10 @@ struct Sound {
     std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk;
 };
 
+struct SdlDecodedEffect : DecodedEffect {
+    std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk;
+};
+
 uint8_t volumeByte(float level) {
     return static_cast<uint8_t>(std::lround(std::clamp(level, 0.0f, 1.0f) * 255.0f));
 }
@@ -235,8 +239,31 @@ void SdlAudioBackend::stopAllChannels() {
 void SdlAudioBackend::freeChunk(const std::string& path) {
     // Mix_FreeChunk halts channels that still play the chunk, so nothing reads freed samples.
     auto& chunks = m_state->chunks;
-    for (auto it = chunks.lower_bound({path, 0}); it != chunks.end() && it->first.first == path;)
-        it = chunks.erase(it);
+    for (auto it = chunks.lower_bound({path, 0}); it != chunks.end() && it->first.first == path;) it = chunks.erase(it);
+}
+
+std::unique_ptr<DecodedEffect> SdlAudioBackend::decodeChunk(const std::string& path, std::string& error) {
+    if (!m_state->open) {
+        error = "the mixer is not open";
+        return nullptr;
+    }
+    auto decoded = std::make_unique<SdlDecodedEffect>();
+    decoded->chunk.reset(Mix_LoadWAV(path.c_str()));
+    if (!decoded->chunk) {
+        // SDL keeps its error text per thread, so this is the loader's own failure.
+        error = std::string("not decoded: ") + Mix_GetError();
+        return nullptr;
+    }
+    return decoded;
+}
+
+bool SdlAudioBackend::addDecodedChunk(const std::string& path, std::unique_ptr<DecodedEffect> effect) {
+    auto* decoded = dynamic_cast<SdlDecodedEffect*>(effect.get());
+    if (!decoded || !decoded->chunk || !m_state->open) return false;
+    Sound sound;
+    sound.chunk = std::move(decoded->chunk);
+    m_state->chunks.emplace(std::make_pair(path, kPitchSteps), std::move(sound));
+    return true;
 }
 
 bool SdlAudioBackend::isChannelPlaying(int channel) const {

@@ -48,6 +48,11 @@ public:
     void stopAllChannels() override;
     // Frees the effect and every pitched copy of it.
     void freeChunk(const std::string& path) override;
+    // Effects decode with Mix_LoadWAV, which converts to the open device's format and touches no
+    // channel, so it may run on a loader thread.
+    bool decodesOffThread() const override { return true; }
+    std::unique_ptr<DecodedEffect> decodeChunk(const std::string& path, std::string& error) override;
+    bool addDecodedChunk(const std::string& path, std::unique_ptr<DecodedEffect> effect) override;
     // The mixer's reason for the last failure.
     std::string lastError() const override;
 

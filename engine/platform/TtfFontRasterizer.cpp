@@ -19,7 +19,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -50,8 +52,15 @@ struct Face {
     const char* script = nullptr;  // ISO 15924 code the shaper is told, for complex scripts
 };
 
+// SDL_ttf keeps one FreeType library for all fonts; FreeType lets faces be used on several
+// threads at once but their opening and closing must not overlap.
+std::mutex g_faceLock;
+
 struct FontDeleter {
-    void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
+    void operator()(TTF_Font* font) const {
+        std::lock_guard<std::mutex> lock(g_faceLock);
+        TTF_CloseFont(font);
+    }
 };
 struct SurfaceDeleter {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
@@ -177,10 +186,12 @@ TTF_Font* TtfFontRasterizer::State::font(const Face& face, int size) {
     std::unique_ptr<FontFile>& file = files[face.path];
     if (!file) file = std::make_unique<FontFile>(face.path);
     std::unique_ptr<TTF_Font, FontDeleter> opened;
+    std::unique_lock<std::mutex> lock(g_faceLock);
     if (file->ok())
         opened.reset(TTF_OpenFontIndexRW(file->stream(), 1, size, face.index));
     else
         opened.reset(TTF_OpenFontIndex(face.path.c_str(), size, face.index));
+    lock.unlock();
     if (!opened) {
         logOnce("font: cannot open '" + face.path + "': " + TTF_GetError());
     } else if (face.script) {
@@ -314,7 +325,8 @@ struct TtfFontRasterizer::Layout {
     int width = 0, height = 0;
 };
 
-bool TtfFontRasterizer::layout(const std::string& utf8, const TextStyle& style, Layout& out) {
+bool TtfFontRasterizer::layout(const std::string& utf8, const TextStyle& style, const std::string& language,
+                               Layout& out) {
     if (utf8.empty() || !m_state->ready) return false;
     if (!std::isfinite(style.size) || style.size < 1 || style.size > kMaxPixelSize) {
         logOnce("font: size " + std::to_string(style.size) + " cannot be drawn");
@@ -338,12 +350,20 @@ bool TtfFontRasterizer::layout(const std::string& utf8, const TextStyle& style, 
     TTF_Font* primary = m_state->primaryFont(style.font, size, &bold);
     if (!primary) return false;
     const Fallbacks fallbacks(
-        [this, bold, &text, size] { return m_state->fallbacks(bold, cjkFaceFor(text, textLanguage()), size); });
+        [this, bold, &text, &language, size] { return m_state->fallbacks(bold, cjkFaceFor(text, language), size); });
 
+    // Line breaking asks for the same pieces many times (every character of CJK text is one,
+    // measured as it is added and again as the line grows, and common syllables recur), and each
+    // measure shapes the text; within one layout a piece's width is measured once.
+    std::unordered_map<std::u32string, float> widths;
     auto measure = [&](std::u32string_view piece) {
-        int width = 0;
-        for (const Run& run : m_state->runs(piece, primary, fallbacks)) width += run.width;
-        return static_cast<float>(width);
+        auto [known, added] = widths.try_emplace(std::u32string(piece), 0.0f);
+        if (added) {
+            int width = 0;
+            for (const Run& run : m_state->runs(piece, primary, fallbacks)) width += run.width;
+            known->second = static_cast<float>(width);
+        }
+        return known->second;
     };
     const std::vector<std::u32string> lines = wrapText(text, maxWidth, measure);
 
@@ -382,13 +402,18 @@ bool TtfFontRasterizer::layout(const std::string& utf8, const TextStyle& style, 
 
 Size TtfFontRasterizer::measure(const std::string& utf8, const TextStyle& style) {
     Layout laid;
-    if (!layout(utf8, style, laid)) return {};
+    if (!layout(utf8, style, textLanguage(), laid)) return {};
     return {static_cast<float>(laid.width), static_cast<float>(laid.height)};
 }
 
 Image TtfFontRasterizer::render(const std::string& utf8, const TextStyle& style) {
+    return renderInLanguage(utf8, style, textLanguage());
+}
+
+Image TtfFontRasterizer::renderInLanguage(const std::string& utf8, const TextStyle& style,
+                                          const std::string& language) {
     Layout layoutOut;
-    if (!layout(utf8, style, layoutOut)) return {};
+    if (!layout(utf8, style, language, layoutOut)) return {};
     const int imageWidth = layoutOut.width, imageHeight = layoutOut.height;
     const std::vector<Layout::Line>& laid = layoutOut.lines;
 

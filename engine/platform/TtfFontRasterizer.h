@@ -3,7 +3,8 @@
 // the Liberation families installed with Debian's fonts-liberation2. Characters the chosen font
 // lacks (Korean, Japanese, Chinese, Thai, Devanagari, symbols) are drawn with installed Noto,
 // TLWG and DejaVu faces, each run of text in the font that has its glyphs, on one baseline.
-// Engine thread only; SDL types stay inside the .cpp.
+// One instance serves one thread at a time; instances on different threads (the engine thread's
+// and a text render queue's) may work side by side. SDL types stay inside the .cpp.
 
 #include "engine/ui/FontRasterizer.h"
 
@@ -22,6 +23,8 @@ public:
 
     // Renders the text as white coverage; see FontRasterizer::render.
     Image render(const std::string& utf8, const TextStyle& style) override;
+    // As render, the regional Han forms chosen by `language` instead of textLanguage().
+    Image renderInLanguage(const std::string& utf8, const TextStyle& style, const std::string& language) override;
     // The size render would give, from the layout alone.
     Size measure(const std::string& utf8, const TextStyle& style) override;
 
@@ -34,7 +37,7 @@ public:
 private:
     struct State;
     struct Layout;
-    bool layout(const std::string& utf8, const TextStyle& style, Layout& out);
+    bool layout(const std::string& utf8, const TextStyle& style, const std::string& language, Layout& out);
     std::unique_ptr<State> m_state;
 };
 

@@ -15,6 +15,10 @@ Size FontRasterizer::measure(const std::string& utf8, const TextStyle& style) {
     return {static_cast<float>(image.width), static_cast<float>(image.height)};
 }
 
+Image FontRasterizer::renderInLanguage(const std::string& utf8, const TextStyle& style, const std::string&) {
+    return render(utf8, style);
+}
+
 void setFontRasterizer(FontRasterizer* rasterizer) {
     g_rasterizer = rasterizer;
 }

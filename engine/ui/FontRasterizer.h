@@ -28,6 +28,9 @@ public:
     // are longer than a line, and between any two CJK characters), each line aligned in the
     // image. Empty text, or a style that cannot be used (logged once), gives a 0x0 image.
     virtual Image render(const std::string& utf8, const TextStyle& style) = 0;
+    // As render, for text in the given language (a BCP 47 tag) instead of textLanguage(), so that
+    // it may run off the engine thread; this default ignores the language.
+    virtual Image renderInLanguage(const std::string& utf8, const TextStyle& style, const std::string& language);
     // The size of the image render would give, without drawing it where the rasterizer can lay
     // text out alone (this default renders and measures).
     virtual Size measure(const std::string& utf8, const TextStyle& style);

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/DrawClip.h"
 #include "engine/ui/FontRasterizer.h"
+#include "engine/ui/TextRenderQueue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,20 +126,46 @@ void Label::updateContent() {
         return;
     }
     m_dirty = false;
+    m_job.reset();  // what the queue makes now would be older than this
     Image image = rasterizer->render(m_text, style());
+    m_textSize = Size(static_cast<float>(image.width), static_cast<float>(image.height));
+    m_sizeCurrent = true;
+    setPixels(std::move(image));
+    updateSize();
+}
+
+void Label::setPixels(Image image) {
     if (image.empty()) {
         m_texture.reset();
-        m_textSize = Size();
-    } else {
-        m_textSize = Size(static_cast<float>(image.width), static_cast<float>(image.height));
-        // Reusing the texture lets the backend refresh its copy instead of making a new one.
-        if (m_texture) {
-            m_texture->setImage(std::move(image));
-        } else {
-            m_texture = Texture::create(std::move(image));
-        }
+        m_textureSize = Size();
+        return;
     }
-    updateSize();
+    m_textureSize = Size(static_cast<float>(image.width), static_cast<float>(image.height));
+    // Reusing the texture lets the backend refresh its copy instead of making a new one.
+    if (m_texture) {
+        m_texture->setImage(std::move(image));
+    } else {
+        m_texture = Texture::create(std::move(image));
+    }
+}
+
+void Label::requestPixels() {
+    TextRenderQueue* queue = textRenderQueue();
+    if (!queue || !fontRasterizer()) {
+        updateContent();
+        return;
+    }
+    if (!m_dirty) return;
+    measureContent();
+    m_dirty = false;
+    m_job = queue->submit(m_text, style());
+}
+
+void Label::takeRenderedPixels() {
+    if (!m_job || !m_job->ready()) return;
+    Image image = m_job->takeImage();
+    m_job.reset();
+    setPixels(std::move(image));
 }
 
 TextStyle Label::style() const {
@@ -172,18 +199,19 @@ void Label::visit(Renderer& renderer, const Affine& parentToWorld, uint8_t paren
         measureContent();
         const Size size = contentSize();
         const Rect world = transformRect(Rect(0, 0, size.width, size.height), parentToWorld * nodeToParentTransform());
-        if (!outsideDrawClip(world)) updateContent();
+        if (!outsideDrawClip(world)) requestPixels();
     }
+    takeRenderedPixels();
     Node::visit(renderer, parentToWorld, parentOpacity, parentColor);
 }
 
 void Label::draw(Renderer& renderer, const Affine& toWorld, Color4B color) {
-    if (!m_texture || m_textSize.width <= 0 || m_textSize.height <= 0) return;
+    if (!m_texture || m_textureSize.width <= 0 || m_textureSize.height <= 0) return;
     const Color4B tint{multiply(color.r, m_textColor.r), multiply(color.g, m_textColor.g),
                        multiply(color.b, m_textColor.b), multiply(color.a, m_textColor.a)};
     if (tint.a == 0) return;
     const Size box = contentSize();
-    const Size text = m_textSize;
+    const Size text = m_textureSize;
     float x = 0, y = 0;  // bottom-left corner of the text image in the label's space
     if (m_hAlign == TextAlign::Center) x = (box.width - text.width) / 2;
     if (m_hAlign == TextAlign::Right) x = box.width - text.width;

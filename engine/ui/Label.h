@@ -3,15 +3,21 @@
 // texture is made again only when the text or its style (font, size, wrap width, alignment)
 // changes, at the next draw or updateContent(); colour and opacity are applied when drawing.
 // Without a rasterizer (headless runs without fonts) the label has no size and draws nothing.
+// With a text render queue installed, a label's pixels are made on the queue's thread when it is
+// first drawn and shown from the first frame after they are ready (until then it shows the pixels
+// of its previous text, if any); its size is measured on the engine thread all the same.
 
 #include "engine/nodes/Node.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/FontRasterizer.h"
 
+#include <memory>
 #include <string>
 
 namespace engine {
+
+class TextRenderJob;
 
 // Where lines sit across the label's width.
 enum class TextAlign { Left, Center, Right };
@@ -55,7 +61,8 @@ public:
     TextAlign horizontalAlignment() const { return m_hAlign; }
     VAlign verticalAlignment() const { return m_vAlign; }
 
-    // Renders the text now if it or its style changed, so that contentSize() is current.
+    // Renders the text now (on the engine thread) if it or its style changed, so that
+    // contentSize() is current and the pixels are there.
     void updateContent();
     // Sets the size the text will have without rendering it (the pixels follow at the next draw
     // or updateContent()).
@@ -75,6 +82,12 @@ private:
     TextStyle style() const;
     // Sets the label's size from the dimensions and the rendered text.
     void updateSize();
+    // Makes the pixels for a changed text: on the text render queue when one is installed,
+    // otherwise now.
+    void requestPixels();
+    // Shows the pixels the queue has made, once they are ready.
+    void takeRenderedPixels();
+    void setPixels(Image image);
 
     std::string m_text;
     std::string m_font;
@@ -84,6 +97,8 @@ private:
     VAlign m_vAlign = VAlign::Top;
     Color4B m_textColor;
     RefPtr<Texture> m_texture;
+    Size m_textureSize;                    // of the pixels in m_texture
+    std::shared_ptr<TextRenderJob> m_job;  // the text being rendered on the queue
     Size m_textSize;
     bool m_dirty = true;
     bool m_sizeCurrent = false;  // m_textSize is that of the text and style as they are now

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using testsupport::findNode;
@@ -122,4 +124,36 @@ TEST(DriverEndToEndFrameStats, EachCallCountsTheFramesSinceThePreviousOne) {
     EXPECT_EQ(none["frames"].asInt(), 0);
     EXPECT_EQ(none["longest_ms"].asDouble(), 0.0);
     EXPECT_EQ(none["scene"].asString(), "");
+}
+
+// The terms screen's paragraphs are rendered on the text queue. A shot shows them as a frame drawn
+// on the engine thread would, also in a run that draws only for shots (the shot then asks for the
+// text itself); and what the run stored is on disk when the process has ended.
+TEST(DriverEndToEndExit, ShotsWaitForQueuedTextAndTheStoredAnswerIsOnDiskAfterQuit) {
+    const std::string options = "--now 2026-03-05T10:00:00 --lang ko_KR --country KR";
+    const std::vector<std::string> commands = {"frames 1", "shot terms", "tap 360 690", "tap 360 50", "quit"};
+    std::vector<engine::Image> shots;
+    for (const bool drawOnlyShots : {false, true}) {
+        TempDir dir(drawOnlyShots ? "exit_shots_only" : "exit_drawn");
+        if (drawOnlyShots) setenv("TILVANOR_HEADLESS_DRAW", "shots", 1);
+        const auto run = runDriver(dir.path(), options, commands);
+        unsetenv("TILVANOR_HEADLESS_DRAW");
+        ASSERT_EQ(run.status, 0);
+        ASSERT_EQ(run.replies, std::vector<std::string>(commands.size(), "ok"));
+
+        std::ifstream info(dir.path() / "data" / "tvnInfo.dat", std::ios::binary);
+        char agreed = 0;
+        ASSERT_TRUE(info.get(agreed));
+        EXPECT_EQ(agreed, 1);  // both terms accepted, written before the process ended
+
+        auto shot = engine::ImageDecoder::decodeFile((dir.path() / "shots" / "terms.png").string());
+        ASSERT_TRUE(shot.has_value());
+        shots.push_back(std::move(*shot));
+    }
+    // Black text on the first window's white: the paragraphs are there.
+    int ink = 0;
+    for (int y = 60; y < 500; ++y)
+        for (int x = 20; x < 700; ++x) ink += shots[0].pixel(x, y)[0] < 80;
+    EXPECT_GT(ink, 2000);
+    EXPECT_TRUE(shots[0].rgba == shots[1].rgba);
 }

@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,12 +46,29 @@ std::string toneWav(int sampleRate, double seconds, double hertz) {
     return out;
 }
 
+// Holds every off-thread decode until the test opens the gate, so that plays asked for meanwhile
+// surely find their effects still decoding.
+class GatedBackend : public engine::SdlAudioBackend {
+public:
+    std::unique_ptr<engine::DecodedEffect> decodeChunk(const std::string& path, std::string& error) override {
+        opened.wait();
+        return SdlAudioBackend::decodeChunk(path, error);
+    }
+    void openGate() { gate.set_value(); }
+
+private:
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+};
+
 class SdlAudioBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // Also when the binary is run by hand, outside ctest.
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         tone = dir.write("snd/tone.wav", toneWav(22050, 0.5, 440));
+        dir.write("snd/long.wav", toneWav(22050, 3.0, 220));
+        dir.write("snd/noise.ogg", "no sound either");
         dir.write("snd/broken.ogg", "this is not a sound file");
         engine::Files::instance().setSearchPaths({dir.path.string()});
         engine::Audio::instance().reset();
@@ -123,6 +142,52 @@ TEST_F(SdlAudioBackendTest, EffectsTakeFreeChannelsAndPitchedCopiesAreCached) {
     for (int c : channels) EXPECT_FALSE(backend.isChannelPlaying(c));
     backend.close();
     EXPECT_EQ(backend.playChunk(tone, false, 1.0f, 0.0f, 1.0f), -1);
+}
+
+TEST_F(SdlAudioBackendTest, PreloadedEffectsDecodeOffTheEngineThreadAndWaitingPlaysStartWhenReady) {
+    engine::Audio& audio = engine::Audio::instance();
+    auto owned = std::make_unique<GatedBackend>();
+    GatedBackend* backend = owned.get();
+    audio.setBackend(std::move(owned));
+    ASSERT_TRUE(audio.hasBackend());
+
+    // Preloading returns at once: nothing enters the cache until the engine thread collects.
+    for (const char* name : {"snd/long.wav", "snd/tone.wav", "snd/noise.ogg"}) EXPECT_TRUE(audio.preloadEffect(name));
+    EXPECT_TRUE(audio.isEffectLoaded("snd/tone.wav"));
+    EXPECT_EQ(backend->cachedChunkCount(), 0u);
+
+    // Played and stopped before it is ready: the id is handed out and recorded, no sound follows.
+    const unsigned early = audio.playEffect("snd/tone.wav", true);
+    EXPECT_NE(early, 0u);
+    EXPECT_EQ(audio.record().back().id, early);
+    const unsigned cancelled = audio.playEffect("snd/long.wav", true);
+    audio.stopEffect(cancelled);
+    EXPECT_EQ(audio.waitingEffectPlays(), 1u);
+    EXPECT_FALSE(backend->isChannelPlaying(0));
+    backend->openGate();
+
+    ASSERT_TRUE(audio.waitForEffectLoads(std::chrono::seconds(10)));
+    EXPECT_EQ(audio.waitingEffectPlays(), 0u);
+    EXPECT_EQ(backend->cachedChunkCount(), 2u);  // the broken file is dropped, logged by name
+    EXPECT_FALSE(audio.isEffectLoaded("snd/noise.ogg"));
+    size_t naming = 0;
+    for (const std::string& line : LogCapture::lines()) naming += line.find("snd/noise.ogg") != std::string::npos;
+    EXPECT_EQ(naming, 1u);
+    // Only the waiting play sounds, on the first channel, and its id still stops it.
+    EXPECT_TRUE(backend->isChannelPlaying(0));
+    EXPECT_FALSE(backend->isChannelPlaying(1));
+    audio.stopEffect(early);
+    EXPECT_FALSE(backend->isChannelPlaying(0));
+
+    // An effect unloaded while it decodes never enters the cache; a later play decodes it anew.
+    audio.unloadEffect("snd/tone.wav");
+    EXPECT_TRUE(audio.preloadEffect("snd/tone.wav"));
+    audio.unloadEffect("snd/tone.wav");
+    ASSERT_TRUE(audio.waitForEffectLoads(std::chrono::seconds(10)));
+    EXPECT_FALSE(audio.isEffectLoaded("snd/tone.wav"));
+    EXPECT_EQ(backend->cachedChunkCount(), 1u);
+    EXPECT_NE(audio.playEffect("snd/tone.wav"), 0u);
+    EXPECT_EQ(backend->cachedChunkCount(), 2u);
 }
 
 }  // namespace

@@ -1,0 +1,110 @@
+#include "engine/ui/TextRenderQueue.h"
+
+#include "engine/core/SceneManager.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/HeadlessSurface.h"
+#include "engine/platform/TtfFontRasterizer.h"
+#include "engine/ui/FontRasterizer.h"
+#include "engine/ui/Label.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace {
+
+// A Korean paragraph wrapped in a fixed width, and a short Latin line, drawn on a headless frame.
+class TextRenderQueueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::setFontRasterizer(&fonts);
+        engine::setTextLanguage("ko");
+        auto& sm = engine::SceneManager::instance();
+        sm.setRenderer(surface.renderer());
+        sm.setDesignResolution({720, 1280}, engine::ResolutionPolicy::ExactFit);
+    }
+    void TearDown() override {
+        engine::setTextRenderQueue(nullptr);
+        engine::SceneManager::instance().reset();
+        engine::SceneManager::instance().setRenderer(nullptr);
+        engine::setFontRasterizer(nullptr);
+        engine::setTextLanguage("");
+    }
+
+    // Runs a scene with the two labels and draws it once; the labels stay for later draws.
+    void show() {
+        engine::Scene* scene = engine::Scene::create();
+        const std::string paragraph =
+            "제1조(목적) 이 약관은 회사가 제공하는 게임 서비스의 이용과 관련하여 회사와 이용자의 권리, "
+            "의무 및 책임사항을 규정함을 목적으로 합니다.";
+        engine::Label* korean = engine::Label::createWithSystemFont(paragraph, "Arial", 22, {696, 0});
+        korean->setPosition(360, 900);
+        korean->setTextColor({0, 0, 0, 255});
+        scene->addChild(korean);
+        engine::Label* latin = engine::Label::createWithSystemFont("Terms of use", "Arial", 30);
+        latin->setPosition(360, 400);
+        scene->addChild(latin);
+        labelHeight = korean->contentSize().height;
+        engine::SceneManager::instance().runWithScene(scene);
+        engine::SceneManager::instance().drawScene();
+    }
+    engine::Image frame() {
+        engine::SceneManager::instance().drawScene();
+        return surface.renderer()->readPixels();
+    }
+
+    engine::HeadlessSurface surface{engine::Size(720, 1280)};
+    engine::TtfFontRasterizer fonts;
+    float labelHeight = 0;
+};
+
+TEST_F(TextRenderQueueTest, LabelsRenderedOnTheQueueDrawTheSamePixelsOnceReady) {
+    show();
+    const engine::Image onEngineThread = frame();
+    const float measured = labelHeight;
+    ASSERT_GT(measured, 44.0f);  // wrapped to at least two lines
+    engine::SceneManager::instance().reset();
+
+    engine::TextRenderQueue queue(std::make_unique<engine::TtfFontRasterizer>());
+    engine::setTextRenderQueue(&queue);
+    show();
+    // The size is measured at creation as before; the first draw only hands the texts over.
+    EXPECT_EQ(labelHeight, measured);
+    EXPECT_EQ(queue.submitted(), 2u);
+    ASSERT_TRUE(queue.waitUntilIdle(std::chrono::seconds(10)));
+    const engine::Image fromQueue = frame();
+    EXPECT_EQ(queue.submitted(), 2u);  // nothing is rendered twice
+    ASSERT_EQ(fromQueue.width, onEngineThread.width);
+    ASSERT_EQ(fromQueue.height, onEngineThread.height);
+    EXPECT_TRUE(fromQueue.rgba == onEngineThread.rgba);
+}
+
+TEST_F(TextRenderQueueTest, ATextChangedWhileRenderingShowsOnlyTheNewOne) {
+    engine::TextRenderQueue queue(std::make_unique<engine::TtfFontRasterizer>());
+    engine::setTextRenderQueue(&queue);
+    engine::Scene* scene = engine::Scene::create();
+    engine::Label* label = engine::Label::createWithSystemFont("first", "Arial", 30);
+    label->setPosition(360, 640);
+    scene->addChild(label);
+    engine::SceneManager::instance().runWithScene(scene);
+    const engine::Image empty = frame();
+    label->setString("second, longer");
+    ASSERT_TRUE(queue.waitUntilIdle(std::chrono::seconds(10)));
+    frame();  // asks for the new text; the old pixels are shown meanwhile
+    ASSERT_TRUE(queue.waitUntilIdle(std::chrono::seconds(10)));
+    const engine::Image shown = frame();
+
+    engine::setTextRenderQueue(nullptr);
+    engine::SceneManager::instance().reset();
+    engine::Scene* direct = engine::Scene::create();
+    engine::Label* same = engine::Label::createWithSystemFont("second, longer", "Arial", 30);
+    same->setPosition(360, 640);
+    direct->addChild(same);
+    engine::SceneManager::instance().runWithScene(direct);
+    EXPECT_TRUE(frame().rgba == shown.rgba);
+    EXPECT_FALSE(empty.rgba == shown.rgba);
+}
+
+}  // namespace

@@ -46,33 +46,24 @@ void titlePlate(cairo_t* cr, const std::function<void(cairo_t*, double, double, 
     emblem(cr, 33, 31, 46);
 }
 
-// A padlock on a shield: what the consent board is about.
-void privacyEmblem(cairo_t* cr, double cx, double cy, double s) {
-    cairo_move_to(cr, cx, cy - s * 0.46);
-    cairo_curve_to(cr, cx + s * 0.2, cy - s * 0.36, cx + s * 0.3, cy - s * 0.36, cx + s * 0.4, cy - s * 0.36);
-    cairo_curve_to(cr, cx + s * 0.4, cy + s * 0.1, cx + s * 0.22, cy + s * 0.32, cx, cy + s * 0.46);
-    cairo_curve_to(cr, cx - s * 0.22, cy + s * 0.32, cx - s * 0.4, cy + s * 0.1, cx - s * 0.4, cy - s * 0.36);
-    cairo_curve_to(cr, cx - s * 0.3, cy - s * 0.36, cx - s * 0.2, cy - s * 0.36, cx, cy - s * 0.46);
-    cairo_close_path(cr);
-    fillVertical(cr, cy - s * 0.46, cy + s * 0.46, lighter(colour::sky, 0.2), colour::deepSky);
+// An inked shield of the emblem's proportions, filled top to bottom from `top` to `bottom`.
+void emblemShield(cairo_t* cr, double cx, double cy, double s, Rgb top, Rgb bottom) {
+    shieldPath(cr, cx, cy, s, kEmblemShield);
+    fillVertical(cr, cy - s * kEmblemShield.half, cy + s * kEmblemShield.half, top, bottom);
     setColour(cr, colour::ink);
     cairo_set_line_width(cr, std::max(2.0, s * 0.06));
     cairo_stroke(cr);
+}
+
+// A padlock on a shield: what the consent board is about.
+void privacyEmblem(cairo_t* cr, double cx, double cy, double s) {
+    emblemShield(cr, cx, cy, s, lighter(colour::sky, 0.2), colour::deepSky);
     iconLock(cr, cx, cy - s * 0.02, s * 0.56);
 }
 
 // The same shield in orange with a question mark: the board that asks before withdrawing.
 void questionEmblem(cairo_t* cr, double cx, double cy, double s) {
-    cairo_move_to(cr, cx, cy - s * 0.46);
-    cairo_curve_to(cr, cx + s * 0.2, cy - s * 0.36, cx + s * 0.3, cy - s * 0.36, cx + s * 0.4, cy - s * 0.36);
-    cairo_curve_to(cr, cx + s * 0.4, cy + s * 0.1, cx + s * 0.22, cy + s * 0.32, cx, cy + s * 0.46);
-    cairo_curve_to(cr, cx - s * 0.22, cy + s * 0.32, cx - s * 0.4, cy + s * 0.1, cx - s * 0.4, cy - s * 0.36);
-    cairo_curve_to(cr, cx - s * 0.3, cy - s * 0.36, cx - s * 0.2, cy - s * 0.36, cx, cy - s * 0.46);
-    cairo_close_path(cr);
-    fillVertical(cr, cy - s * 0.46, cy + s * 0.46, colour::sun, colour::orange);
-    setColour(cr, colour::ink);
-    cairo_set_line_width(cr, std::max(2.0, s * 0.06));
-    cairo_stroke(cr);
+    emblemShield(cr, cx, cy, s, colour::sun, colour::orange);
     // The question mark: a hook and a dot, drawn as strokes.
     for (int pass = 0; pass < 2; ++pass) {
         cairo_new_path(cr);

@@ -474,13 +474,19 @@ void iconGamepad(cairo_t* cr, double cx, double cy, double s) {
     cairo_fill(cr);
 }
 
-void iconShield(cairo_t* cr, double cx, double cy, double s) {
-    cairo_move_to(cr, cx, cy - s * 0.42);
-    cairo_curve_to(cr, cx + s * 0.2, cy - s * 0.32, cx + s * 0.3, cy - s * 0.32, cx + s * 0.36, cy - s * 0.32);
-    cairo_curve_to(cr, cx + s * 0.36, cy + s * 0.1, cx + s * 0.2, cy + s * 0.3, cx, cy + s * 0.42);
-    cairo_curve_to(cr, cx - s * 0.2, cy + s * 0.3, cx - s * 0.36, cy + s * 0.1, cx - s * 0.36, cy - s * 0.32);
-    cairo_curve_to(cr, cx - s * 0.3, cy - s * 0.32, cx - s * 0.2, cy - s * 0.32, cx, cy - s * 0.42);
+void shieldPath(cairo_t* cr, double cx, double cy, double s, const ShieldShape& k) {
+    cairo_move_to(cr, cx, cy - s * k.half);
+    cairo_curve_to(cr, cx + s * 0.2, cy - s * k.shoulder, cx + s * 0.3, cy - s * k.shoulder, cx + s * k.width,
+                   cy - s * k.shoulder);
+    cairo_curve_to(cr, cx + s * k.width, cy + s * 0.1, cx + s * k.inner, cy + s * k.waist, cx, cy + s * k.half);
+    cairo_curve_to(cr, cx - s * k.inner, cy + s * k.waist, cx - s * k.width, cy + s * 0.1, cx - s * k.width,
+                   cy - s * k.shoulder);
+    cairo_curve_to(cr, cx - s * 0.3, cy - s * k.shoulder, cx - s * 0.2, cy - s * k.shoulder, cx, cy - s * k.half);
     cairo_close_path(cr);
+}
+
+void iconShield(cairo_t* cr, double cx, double cy, double s) {
+    shieldPath(cr, cx, cy, s, kIconShield);
     gradientInked(cr, colour::sky, cy - s * 0.42, cy + s * 0.42, s);
     iconCheck(cr, cx, cy, s * 0.5, colour::paper);
 }
@@ -554,7 +560,8 @@ void iconPiece(cairo_t* cr, double cx, double cy, double s, Rgb fill) {
 }
 
 void iconPieceGrid(cairo_t* cr, double cx, double cy, double s, int n) {
-    const Rgb cells[] = {colour::sky, colour::sun, colour::berry, colour::grass, colour::grape, colour::orange, colour::mint};
+    const Rgb cells[] = {colour::sky,   colour::sun,    colour::berry, colour::grass,
+                         colour::grape, colour::orange, colour::mint};
     const double side = s * 0.8, x0 = cx - side / 2, y0 = cy - side / 2;
     roundedRect(cr, x0 - 3, y0 - 3, side + 6, side + 6, s * 0.1);
     inked(cr, colour::paper, s);

@@ -32,6 +32,16 @@ void iconPeople(cairo_t* cr, double cx, double cy, double s);
 void iconMail(cairo_t* cr, double cx, double cy, double s);
 void iconGamepad(cairo_t* cr, double cx, double cy, double s);
 void iconShield(cairo_t* cr, double cx, double cy, double s);
+// A shield's proportions, as fractions of its size: point and top `half` from the centre,
+// shoulders `shoulder` above it and `width` out to either side; the lower sides curve in through
+// `inner` across at `waist` below the centre.
+struct ShieldShape {
+    double half, shoulder, width, inner, waist;
+};
+constexpr ShieldShape kIconShield{0.42, 0.32, 0.36, 0.2, 0.3};
+constexpr ShieldShape kEmblemShield{0.46, 0.36, 0.4, 0.22, 0.32};
+// Adds the shield's outline centred at (cx, cy) to the path.
+void shieldPath(cairo_t* cr, double cx, double cy, double s, const ShieldShape& shape);
 void iconHeartStar(cairo_t* cr, double cx, double cy, double s);  // "rate us"
 void iconGift(cairo_t* cr, double cx, double cy, double s);
 // A jigsaw piece with a tab on the right and on top, filled with the colour.

@@ -663,10 +663,44 @@ void SoftwareRenderer::beginFrame(Color4B clear) {
     if (m_width == 0 || m_height == 0) return;
     // One row filled, then copied: the library's block copy is several times faster than a
     // loop of word stores.
+    markRowsChanged(0, m_height);
     std::fill_n(m_pixels.data(), m_width, pack(clear));
     for (int y = 1; y < m_height; ++y)
         std::memcpy(m_pixels.data() + static_cast<size_t>(y) * m_width, m_pixels.data(),
                     static_cast<size_t>(m_width) * 4);
+}
+
+void SoftwareRenderer::markRowsChanged(int y0, int y1) {
+    if (y0 >= y1) return;
+    if (m_changedY0 >= m_changedY1) {
+        m_changedY0 = y0;
+        m_changedY1 = y1;
+        return;
+    }
+    m_changedY0 = std::min(m_changedY0, y0);
+    m_changedY1 = std::max(m_changedY1, y1);
+}
+
+void SoftwareRenderer::copyRows(const std::vector<uint32_t>& from, std::vector<uint32_t>& to, int y0, int y1) const {
+    if (y0 >= y1) return;
+    const size_t first = static_cast<size_t>(y0) * m_width, count = static_cast<size_t>(y1 - y0) * m_width;
+    std::memcpy(to.data() + first, from.data() + first, count * 4);
+}
+
+void SoftwareRenderer::keepFrame() {
+    if (m_kept.size() != m_pixels.size()) {
+        m_kept = m_pixels;
+    } else {
+        // The copy already matches the frame outside the rows written since it last did.
+        copyRows(m_pixels, m_kept, m_changedY0, m_changedY1);
+    }
+    m_changedY0 = m_changedY1 = 0;
+}
+
+void SoftwareRenderer::restoreKeptFrame() {
+    if (m_kept.size() != m_pixels.size()) return;
+    copyRows(m_kept, m_pixels, m_changedY0, m_changedY1);
+    m_changedY0 = m_changedY1 = 0;
 }
 
 void SoftwareRenderer::setClip(const Rect& rect) {
@@ -776,6 +810,7 @@ bool SoftwareRenderer::drawAxisAlignedQuad(const TexelView* texels, const Vertex
     const int y0 = std::max(m_clip.y0, firstPixelFrom(std::min(q[0]->y, q[2]->y)));
     const int y1 = std::min(m_clip.y1, firstPixelFrom(std::max(q[0]->y, q[2]->y)));
     if (x0 >= x1 || y0 >= y1) return true;
+    markRowsChanged(y0, y1);
     const int n = x1 - x0;
     uint32_t* frameRow = m_pixels.data() + static_cast<size_t>(y0) * m_width + x0;
 
@@ -885,6 +920,7 @@ void SoftwareRenderer::drawTriangle(const TexelView* texels, const Vertex* const
     const int y0 = std::max(m_clip.y0, firstPixelFrom(std::min({q[0]->y, q[1]->y, q[2]->y})));
     const int y1 = std::min(m_clip.y1, firstPixelFrom(std::max({q[0]->y, q[1]->y, q[2]->y})));
     if (x0 >= x1 || y0 >= y1) return;
+    markRowsChanged(y0, y1);
 
     // Edge a -> b: E(p) = dx * (p.y - a.y) - dy * (p.x - a.x), positive inside. A pixel centre
     // exactly on an edge belongs to the triangle only when the edge is a top or left one, so

@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -36,11 +37,13 @@ public:
     // Draw calls issued since beginFrame.
     int drawCallCount() const override { return m_drawCalls; }
 
-    // The frame's pixels as they are now, and putting such a copy back (a frame of this size).
-    void saveFrame(std::vector<uint32_t>& out) const { out = m_pixels; }
-    void restoreFrame(const std::vector<uint32_t>& frame) {
-        if (frame.size() == m_pixels.size()) m_pixels = frame;
-    }
+    // Keeps a copy of the frame's pixels as they are now (one copy; the last one kept counts).
+    void keepFrame();
+    // Puts the kept copy back; nothing happens when none was kept.
+    void restoreKeptFrame();
+    // Pixel rows written since the copy was kept or put back ({0, 0} when none): only these differ
+    // between the frame and the copy, so keeping and putting back copy only them.
+    std::pair<int, int> rowsChangedSinceKept() const { return {m_changedY0, m_changedY1}; }
 
 private:
     struct ScreenPoint {
@@ -60,18 +63,25 @@ private:
     void drawTriangle(const TexelView* texels, const Vertex* const v[3], const ScreenPoint* const q[3],
                       BlendMode blend);
 
+    // Widens the rows the frame differs from the kept copy in by rows [y0, y1).
+    void markRowsChanged(int y0, int y1);
+    // Copies rows [y0, y1) from one frame-sized buffer to another.
+    void copyRows(const std::vector<uint32_t>& from, std::vector<uint32_t>& to, int y0, int y1) const;
+
     int m_width;
     int m_height;
     std::vector<uint32_t> m_pixels;  // R in the low byte: the bytes are R, G, B, A in memory
     PixelRect m_frame;
     PixelRect m_clip;
     int m_drawCalls = 0;
-    std::vector<ScreenPoint> m_screen;   // the current call's vertices on the frame
-    std::vector<int32_t> m_columns;      // byte offset into a texel row for each column of a quad
-    std::vector<int32_t> m_taps;         // a scaled quad's two texel offsets and weight per column
-    std::vector<uint64_t> m_columnMix;   // a magnified quad's texel columns mixed down a row, 16 bits a channel
-    std::vector<uint32_t> m_rowSpan;     // a magnified quad's row of pixels before they are blended
-    std::vector<uint64_t> m_mixWeights;  // a magnified quad's column weights, 16 bits a lane
+    std::vector<ScreenPoint> m_screen;     // the current call's vertices on the frame
+    std::vector<int32_t> m_columns;        // byte offset into a texel row for each column of a quad
+    std::vector<int32_t> m_taps;           // a scaled quad's two texel offsets and weight per column
+    std::vector<uint64_t> m_columnMix;     // a magnified quad's texel columns mixed down a row, 16 bits a channel
+    std::vector<uint32_t> m_rowSpan;       // a magnified quad's row of pixels before they are blended
+    std::vector<uint64_t> m_mixWeights;    // a magnified quad's column weights, 16 bits a lane
+    std::vector<uint32_t> m_kept;          // the kept copy of the frame, empty until one is kept
+    int m_changedY0 = 0, m_changedY1 = 0;  // rows written since m_kept matched the frame
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 
 #include <cstdint>
+#include <list>
 #include <utility>
 #include <vector>
 
@@ -63,6 +64,31 @@ private:
     void drawTriangle(const TexelView* texels, const Vertex* const v[3], const ScreenPoint* const q[3],
                       BlendMode blend);
 
+    // A scaled quad's filtered pixels, named by its texels, its corners on the frame, its texture
+    // coordinates and the pixels it covers.
+    struct FilteredKey {
+        uint64_t textureId = 0;
+        uint32_t revision = 0;
+        int64_t q[8] = {};
+        float uv[4] = {};
+        int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        bool operator==(const FilteredKey& o) const;
+    };
+    struct Filtered {
+        FilteredKey key;
+        std::vector<uint32_t> pixels;  // rows of the covered pixels, before blending
+        uint64_t lastFrame = 0;
+    };
+    // Quads smaller than this are filtered afresh each time: keeping them would not pay.
+    static constexpr size_t kMinFilteredPixels = 16384;
+    // At most this many frames' worth of filtered pixels are kept.
+    static constexpr size_t kFilteredFrames = 2;
+    // The store's entry for a quad of that many pixels drawn before (its pixels empty until they
+    // are kept); nullptr, noting the quad, when it is new, and for a quad too small to keep.
+    Filtered* findFiltered(const FilteredKey& key, size_t pixels);
+    // Room in the entry for the quad's filtered pixels, or nullptr when the store is full.
+    std::vector<uint32_t>* startFiltered(Filtered& entry, size_t pixels);
+
     // Widens the rows the frame differs from the kept copy in by rows [y0, y1).
     void markRowsChanged(int y0, int y1);
     // Copies rows [y0, y1) from one frame-sized buffer to another.
@@ -74,13 +100,15 @@ private:
     PixelRect m_frame;
     PixelRect m_clip;
     int m_drawCalls = 0;
-    std::vector<ScreenPoint> m_screen;     // the current call's vertices on the frame
-    std::vector<int32_t> m_columns;        // byte offset into a texel row for each column of a quad
-    std::vector<int32_t> m_taps;           // a scaled quad's two texel offsets and weight per column
-    std::vector<uint64_t> m_columnMix;     // a magnified quad's texel columns mixed down a row, 16 bits a channel
-    std::vector<uint32_t> m_rowSpan;       // a magnified quad's row of pixels before they are blended
-    std::vector<uint64_t> m_mixWeights;    // a magnified quad's column weights, 16 bits a lane
-    std::vector<uint32_t> m_kept;          // the kept copy of the frame, empty until one is kept
+    std::vector<ScreenPoint> m_screen;   // the current call's vertices on the frame
+    std::vector<int32_t> m_columns;      // byte offset into a texel row for each column of a quad
+    std::vector<int32_t> m_taps;         // a scaled quad's two texel offsets and weight per column
+    std::vector<uint64_t> m_columnMix;   // a magnified quad's texel columns mixed down a row, 16 bits a channel
+    std::vector<uint32_t> m_rowSpan;     // a magnified quad's row of pixels before they are blended
+    std::vector<uint64_t> m_mixWeights;  // a magnified quad's column weights, 16 bits a lane
+    std::vector<uint32_t> m_kept;        // the kept copy of the frame, empty until one is kept
+    std::list<Filtered> m_filtered;      // scaled quads drawn this frame or the last, filtered
+    uint64_t m_frameNumber = 0;
     int m_changedY0 = 0, m_changedY1 = 0;  // rows written since m_kept matched the frame
 };
 

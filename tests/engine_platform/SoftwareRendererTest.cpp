@@ -794,3 +794,60 @@ TEST_F(SoftwareRendererTest, AKeptFrameComesBackWhateverWasDrawnSinceAndOnlyItsW
         }
     }
 }
+
+TEST_F(SoftwareRendererTest, ALargeScaledQuadDrawnAgainGivesThePixelsOfAFreshDraw) {
+    // Large enough for the renderer to keep its filtered pixels between frames.
+    constexpr int kBig = 160;
+    RefPtr<Texture> glow = makeTexture(20, 16, [](int x, int y) {
+        return Color4B{static_cast<uint8_t>(40 + 9 * x), static_cast<uint8_t>(200 - 7 * y), 120,
+                       static_cast<uint8_t>(std::min(255, 20 * x + 10 * y))};
+    });
+    RefPtr<Texture> shrunk = makeTexture(190, 170, [](int x, int y) {
+        return Color4B{static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(x ^ y),
+                       static_cast<uint8_t>(x % 7 == 0 ? 0 : 255)};
+    });
+    struct Frame {
+        const char* what;
+        Texture* texture;
+        Vec2 origin;
+        Color4B colour;
+        Rect clip;
+        std::function<void()> before;
+    };
+    const Frame frames[] = {
+        {"the glow", glow.get(), {3.5f, 6.25f}, kWhite, {}, {}},
+        {"the glow again over another frame", glow.get(), {3.5f, 6.25f}, {255, 255, 255, 180}, {}, {}},
+        {"the glow moved", glow.get(), {4.5f, 6.25f}, kWhite, {}, {}},
+        {"the glow clipped", glow.get(), {4.5f, 6.25f}, kWhite, Rect(0, 30, kBig, 120), {}},
+        {"the glow with new texels",
+         glow.get(),
+         {4.5f, 6.25f},
+         kWhite,
+         Rect(0, 30, kBig, 120),
+         [&] { glow->setImage(makeTexture(20, 16, distinct)->image()); }},
+        {"a shrunk picture", shrunk.get(), {0, 0}, {255, 255, 255, 204}, {}, {}},
+        {"the shrunk picture again", shrunk.get(), {0, 0}, {255, 255, 255, 204}, {}, {}},
+        {"the shrunk picture added", shrunk.get(), {0, 0}, {255, 255, 255, 90}, {}, {}},
+    };
+    SoftwareRenderer kept{Size(kBig, kBig)};
+    int frameNumber = 0;
+    auto draw = [&](SoftwareRenderer& r, const Frame& f) {
+        // Each frame blends over a different ground.
+        r.beginFrame({static_cast<uint8_t>(10 * frameNumber), 90, static_cast<uint8_t>(250 - 9 * frameNumber), 255});
+        r.setClip(f.clip);
+        const Vec2 corners[4] = {f.origin, f.origin + Vec2{150, 0}, f.origin + Vec2{150, 140}, f.origin + Vec2{0, 140}};
+        const Rect uv(0, 0, f.texture->pixelsWide(), f.texture->pixelsHigh());
+        r.drawQuad(f.texture, corners, uv, f.colour, f.colour.a == 90 ? BlendMode::Additive : BlendMode::Normal);
+        return r.readPixels();
+    };
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.what);
+        if (f.before) f.before();
+        // Seen once, kept the second time, taken from the store the third, over another ground
+        // each time.
+        for (int time = 1; time <= 3; ++time, ++frameNumber) {
+            SoftwareRenderer fresh{Size(kBig, kBig)};
+            EXPECT_EQ(draw(kept, f).rgba, draw(fresh, f).rgba) << "drawn " << time << "x";
+        }
+    }
+}

@@ -11,7 +11,7 @@ static_assert(sizeof(Vertex) == 20, "vertices are compared as bytes: no padding"
 FrameReuseRenderer::FrameReuseRenderer(SoftwareRenderer& target) : m_target(target) {
     // The copy's memory is taken (and its pages touched) now rather than in the first frame that
     // keeps one.
-    m_target.saveFrame(m_kept);
+    m_target.keepFrame();
 }
 
 void FrameReuseRenderer::beginFrame(Color4B clear) {
@@ -88,7 +88,7 @@ void FrameReuseRenderer::onCall() {
     if (m_deferring) {
         if (same && i + 1 < m_keptCalls) return;  // still inside the kept copy
         if (same && i + 1 == m_keptCalls) {
-            m_target.restoreFrame(m_kept);
+            m_target.restoreKeptFrame();
             // The copy holds the pixels; the target still needs the clip those calls left.
             m_target.setClip({});
             for (size_t k = 0; k < m_keptCalls; ++k)
@@ -128,7 +128,7 @@ void FrameReuseRenderer::replay(size_t end) {
 void FrameReuseRenderer::keepCopy(size_t calls) {
     m_keptCalls = calls;
     m_keptClear = m_current.clear;
-    if (calls > 0) m_target.saveFrame(m_kept);
+    if (calls > 0) m_target.keepFrame();
 }
 
 void FrameReuseRenderer::materialise() {

@@ -64,8 +64,7 @@ private:
 
     SoftwareRenderer& m_target;
     Frame m_current, m_previous;
-    std::vector<uint32_t> m_kept;  // the frame after m_keptCalls leading calls
-    size_t m_keptCalls = 0;
+    size_t m_keptCalls = 0;  // leading calls the target's kept copy of the frame stands for
     Color4B m_keptClear;
     bool m_deferring = false;  // calls so far are the kept copy's and are not drawn yet
     bool m_comparing = false;  // every call so far equals the previous frame's

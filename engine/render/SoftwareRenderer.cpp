@@ -647,7 +647,44 @@ struct SoftwareRenderer::TexelView {
     int width, height;
     int64_t stride;  // bytes per row
     bool opaque;
+    uint64_t textureId;  // with the revision, names these texels for the filtered-quad store
+    uint32_t revision;
 };
+
+bool SoftwareRenderer::FilteredKey::operator==(const FilteredKey& o) const {
+    return textureId == o.textureId && revision == o.revision && std::equal(std::begin(q), std::end(q), o.q) &&
+           std::equal(std::begin(uv), std::end(uv), o.uv) && x0 == o.x0 && x1 == o.x1 && y0 == o.y0 && y1 == o.y1;
+}
+
+SoftwareRenderer::Filtered* SoftwareRenderer::findFiltered(const FilteredKey& key, size_t pixels) {
+    if (pixels < kMinFilteredPixels) return nullptr;
+    for (Filtered& f : m_filtered)
+        if (f.key == key) {
+            f.lastFrame = m_frameNumber;
+            return &f;
+        }
+    // Seen for the first time: only noted, so that a quad drawn once (the first frame of a popup)
+    // costs nothing more; the second time keeps its pixels.
+    Filtered& f = m_filtered.emplace_back();
+    f.key = key;
+    f.lastFrame = m_frameNumber;
+    return nullptr;
+}
+
+std::vector<uint32_t>* SoftwareRenderer::startFiltered(Filtered& entry, size_t pixels) {
+    const size_t room = kFilteredFrames * static_cast<size_t>(m_width) * m_height;
+    auto held = [this] {
+        size_t sum = 0;
+        for (const Filtered& f : m_filtered) sum += f.pixels.size();
+        return sum;
+    };
+    // Full: what this frame has not drawn yet makes way first (the entry itself was drawn).
+    if (held() + pixels > room)
+        std::erase_if(m_filtered, [this](const Filtered& f) { return f.lastFrame < m_frameNumber; });
+    if (held() + pixels > room) return nullptr;
+    entry.pixels.resize(pixels);
+    return &entry.pixels;
+}
 
 SoftwareRenderer::SoftwareRenderer(Size design)
     : m_width(std::max(0, static_cast<int>(design.width))),
@@ -659,14 +696,52 @@ SoftwareRenderer::SoftwareRenderer(Size design)
 
 void SoftwareRenderer::beginFrame(Color4B clear) {
     m_drawCalls = 0;
+    // Filtered quads neither this frame nor the last one drew are let go (a frame drawn again
+    // from its start begins twice).
+    ++m_frameNumber;
+    std::erase_if(m_filtered, [this](const Filtered& f) { return f.lastFrame + 2 < m_frameNumber; });
     m_clip = m_frame;
     if (m_width == 0 || m_height == 0) return;
     // One row filled, then copied: the library's block copy is several times faster than a
     // loop of word stores.
+    markRowsChanged(0, m_height);
     std::fill_n(m_pixels.data(), m_width, pack(clear));
     for (int y = 1; y < m_height; ++y)
         std::memcpy(m_pixels.data() + static_cast<size_t>(y) * m_width, m_pixels.data(),
                     static_cast<size_t>(m_width) * 4);
+}
+
+void SoftwareRenderer::markRowsChanged(int y0, int y1) {
+    if (y0 >= y1) return;
+    if (m_changedY0 >= m_changedY1) {
+        m_changedY0 = y0;
+        m_changedY1 = y1;
+        return;
+    }
+    m_changedY0 = std::min(m_changedY0, y0);
+    m_changedY1 = std::max(m_changedY1, y1);
+}
+
+void SoftwareRenderer::copyRows(const std::vector<uint32_t>& from, std::vector<uint32_t>& to, int y0, int y1) const {
+    if (y0 >= y1) return;
+    const size_t first = static_cast<size_t>(y0) * m_width, count = static_cast<size_t>(y1 - y0) * m_width;
+    std::memcpy(to.data() + first, from.data() + first, count * 4);
+}
+
+void SoftwareRenderer::keepFrame() {
+    if (m_kept.size() != m_pixels.size()) {
+        m_kept = m_pixels;
+    } else {
+        // The copy already matches the frame outside the rows written since it last did.
+        copyRows(m_pixels, m_kept, m_changedY0, m_changedY1);
+    }
+    m_changedY0 = m_changedY1 = 0;
+}
+
+void SoftwareRenderer::restoreKeptFrame() {
+    if (m_kept.size() != m_pixels.size()) return;
+    copyRows(m_kept, m_pixels, m_changedY0, m_changedY1);
+    m_changedY0 = m_changedY1 = 0;
 }
 
 void SoftwareRenderer::setClip(const Rect& rect) {
@@ -706,7 +781,8 @@ void SoftwareRenderer::drawTriangles(const Texture* texture, const Vertex* verti
     if (texture) {
         const Image& img = texture->image();
         if (img.empty() || img.rgba.size() < static_cast<size_t>(img.width) * img.height * 4) return;
-        view = {img.rgba.data(), img.width, img.height, static_cast<int64_t>(img.width) * 4, opaqueTexels(texture)};
+        view = {img.rgba.data(),       img.width,     img.height,         static_cast<int64_t>(img.width) * 4,
+                opaqueTexels(texture), texture->id(), texture->revision()};
         texels = &view;
     }
 
@@ -776,6 +852,7 @@ bool SoftwareRenderer::drawAxisAlignedQuad(const TexelView* texels, const Vertex
     const int y0 = std::max(m_clip.y0, firstPixelFrom(std::min(q[0]->y, q[2]->y)));
     const int y1 = std::min(m_clip.y1, firstPixelFrom(std::max(q[0]->y, q[2]->y)));
     if (x0 >= x1 || y0 >= y1) return true;
+    markRowsChanged(y0, y1);
     const int n = x1 - x0;
     uint32_t* frameRow = m_pixels.data() + static_cast<size_t>(y0) * m_width + x0;
 
@@ -798,7 +875,19 @@ bool SoftwareRenderer::drawAxisAlignedQuad(const TexelView* texels, const Vertex
                           std::fabs(std::fabs(downTexels / downLen) - 1) < kUnitSlack;
     if (!oneToOne) {
         // Scaled: each pixel mixes the four texels around its centre, as the window's renderer
-        // filters scaled sprites. The taps stay inside the frame's texels.
+        // filters scaled sprites. The taps stay inside the frame's texels. What the filter gives
+        // depends only on the texels, the quad and the pixels drawn, so a large quad drawn again
+        // the same way (the glow behind a popup's picture, over an animated scene) takes its
+        // filtered pixels from the last time and only blends them.
+        FilteredKey key{texels->textureId, texels->revision, {}, {v[0]->u, v[1]->u, v[0]->v, v[3]->v}, x0, x1, y0, y1};
+        for (int i = 0; i < 4; ++i) key.q[2 * i] = q[i]->x, key.q[2 * i + 1] = q[i]->y;
+        Filtered* known = findFiltered(key, static_cast<size_t>(n) * (y1 - y0));
+        if (known && !known->pixels.empty()) {
+            const uint32_t* source = known->pixels.data();
+            for (int y = y0; y < y1; ++y, frameRow += m_width, source += n)
+                shadeSpan(shade, frameRow, n, RunFetch{reinterpret_cast<const uint8_t*>(source)}, nullptr);
+            return true;
+        }
         const TexelRange& acrossRange = xAcross ? us : vs;
         const TexelRange& downRange = xAcross ? vs : us;
         const int64_t acrossStep = xAcross ? 4 : texels->stride, downStep = xAcross ? texels->stride : 4;
@@ -832,13 +921,20 @@ bool SoftwareRenderer::drawAxisAlignedQuad(const TexelView* texels, const Vertex
             }
             return true;
         }
+        // Kept only here: this filter is the costly one, while the magnified one above mixes
+        // about as fast as its pixels could be copied back.
+        std::vector<uint32_t>* keep = known ? startFiltered(*known, static_cast<size_t>(n) * (y1 - y0)) : nullptr;
         for (int y = y0; y < y1; ++y, frameRow += m_width) {
             const double f = (y + 0.5 - ay) / downLen;
             const TapPair rows = tapPair(downStart + f * downTexels, downRange, downStep);
-            shadeSpan(
-                shade, frameRow, n,
-                BilinearTableFetch{texels->data + rows.first, texels->data + rows.second, rows.weight, m_taps.data()},
-                nullptr);
+            BilinearTableFetch fetch{texels->data + rows.first, texels->data + rows.second, rows.weight, m_taps.data()};
+            if (!keep) {
+                shadeSpan(shade, frameRow, n, fetch, nullptr);
+                continue;
+            }
+            uint32_t* span = keep->data() + static_cast<size_t>(y - y0) * n;
+            for (int i = 0; i < n; ++i) span[i] = fetch();
+            shadeSpan(shade, frameRow, n, RunFetch{reinterpret_cast<const uint8_t*>(span)}, nullptr);
         }
         return true;
     }
@@ -885,6 +981,7 @@ void SoftwareRenderer::drawTriangle(const TexelView* texels, const Vertex* const
     const int y0 = std::max(m_clip.y0, firstPixelFrom(std::min({q[0]->y, q[1]->y, q[2]->y})));
     const int y1 = std::min(m_clip.y1, firstPixelFrom(std::max({q[0]->y, q[1]->y, q[2]->y})));
     if (x0 >= x1 || y0 >= y1) return;
+    markRowsChanged(y0, y1);
 
     // Edge a -> b: E(p) = dx * (p.y - a.y) - dy * (p.x - a.x), positive inside. A pixel centre
     // exactly on an edge belongs to the triangle only when the edge is a top or left one, so

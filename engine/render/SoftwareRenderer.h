@@ -13,6 +13,8 @@
 #include "engine/render/Renderer.h"
 
 #include <cstdint>
+#include <list>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -36,11 +38,13 @@ public:
     // Draw calls issued since beginFrame.
     int drawCallCount() const override { return m_drawCalls; }
 
-    // The frame's pixels as they are now, and putting such a copy back (a frame of this size).
-    void saveFrame(std::vector<uint32_t>& out) const { out = m_pixels; }
-    void restoreFrame(const std::vector<uint32_t>& frame) {
-        if (frame.size() == m_pixels.size()) m_pixels = frame;
-    }
+    // Keeps a copy of the frame's pixels as they are now (one copy; the last one kept counts).
+    void keepFrame();
+    // Puts the kept copy back; nothing happens when none was kept.
+    void restoreKeptFrame();
+    // Pixel rows written since the copy was kept or put back ({0, 0} when none): only these differ
+    // between the frame and the copy, so keeping and putting back copy only them.
+    std::pair<int, int> rowsChangedSinceKept() const { return {m_changedY0, m_changedY1}; }
 
 private:
     struct ScreenPoint {
@@ -60,6 +64,36 @@ private:
     void drawTriangle(const TexelView* texels, const Vertex* const v[3], const ScreenPoint* const q[3],
                       BlendMode blend);
 
+    // A scaled quad's filtered pixels, named by its texels, its corners on the frame, its texture
+    // coordinates and the pixels it covers.
+    struct FilteredKey {
+        uint64_t textureId = 0;
+        uint32_t revision = 0;
+        int64_t q[8] = {};
+        float uv[4] = {};
+        int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        bool operator==(const FilteredKey& o) const;
+    };
+    struct Filtered {
+        FilteredKey key;
+        std::vector<uint32_t> pixels;  // rows of the covered pixels, before blending
+        uint64_t lastFrame = 0;
+    };
+    // Quads smaller than this are filtered afresh each time: keeping them would not pay.
+    static constexpr size_t kMinFilteredPixels = 16384;
+    // At most this many frames' worth of filtered pixels are kept.
+    static constexpr size_t kFilteredFrames = 2;
+    // The store's entry for a quad of that many pixels drawn before (its pixels empty until they
+    // are kept); nullptr, noting the quad, when it is new, and for a quad too small to keep.
+    Filtered* findFiltered(const FilteredKey& key, size_t pixels);
+    // Room in the entry for the quad's filtered pixels, or nullptr when the store is full.
+    std::vector<uint32_t>* startFiltered(Filtered& entry, size_t pixels);
+
+    // Widens the rows the frame differs from the kept copy in by rows [y0, y1).
+    void markRowsChanged(int y0, int y1);
+    // Copies rows [y0, y1) from one frame-sized buffer to another.
+    void copyRows(const std::vector<uint32_t>& from, std::vector<uint32_t>& to, int y0, int y1) const;
+
     int m_width;
     int m_height;
     std::vector<uint32_t> m_pixels;  // R in the low byte: the bytes are R, G, B, A in memory
@@ -72,6 +106,10 @@ private:
     std::vector<uint64_t> m_columnMix;   // a magnified quad's texel columns mixed down a row, 16 bits a channel
     std::vector<uint32_t> m_rowSpan;     // a magnified quad's row of pixels before they are blended
     std::vector<uint64_t> m_mixWeights;  // a magnified quad's column weights, 16 bits a lane
+    std::vector<uint32_t> m_kept;        // the kept copy of the frame, empty until one is kept
+    std::list<Filtered> m_filtered;      // scaled quads drawn this frame or the last, filtered
+    uint64_t m_frameNumber = 0;
+    int m_changedY0 = 0, m_changedY1 = 0;  // rows written since m_kept matched the frame
 };
 
 }  // namespace engine

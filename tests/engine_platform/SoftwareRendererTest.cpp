@@ -10,7 +10,9 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
+#include <string>
 
 using namespace engine;
 
@@ -716,5 +718,136 @@ TEST_F(SoftwareRendererTest, AMagnifiedQuadGivesThePixelsOfTheFourTexelFilter) {
                     }
             }
         EXPECT_EQ(mismatches, 0);
+    }
+}
+
+TEST_F(SoftwareRendererTest, AKeptFrameComesBackWhateverWasDrawnSinceAndOnlyItsWrittenRowsAreCopied) {
+    RefPtr<Texture> tex = makeTexture(6, 5, distinct);
+    // Each step draws (a quad as row spans, turned or split triangles, a clip, a clear) or keeps
+    // or restores; the frame after every restore must be the one read when the copy was kept.
+    enum Kind { Quad, Turned, Triangles, ClippedQuad, Clear, Keep, Restore };
+    struct Step {
+        Kind kind;
+        Vec2 at;
+        int rowsFrom, rowsTo;  // rows written since the copy matched, checked after the step
+    };
+    // A 6 x 5 quad at y in design points covers rows kH - y - 5 .. kH - y.
+    const Step steps[] = {
+        {Clear, {}, 0, kH},
+        {Keep, {}, 0, 0},
+        {Quad, {10, 60}, kH - 65, kH - 60},
+        {Restore, {}, 0, 0},
+        {Turned, {40, 30}, -1, -1},
+        {Quad, {70, 2}, -1, -1},
+        {Keep, {}, 0, 0},
+        {Triangles, {5, 80}, -1, -1},
+        {Restore, {}, 0, 0},
+        {Restore, {}, 0, 0},
+        {ClippedQuad, {20, 40}, kH - 44, kH - 42},
+        {Quad, {50, 50}, kH - 55, kH - 42},
+        {Keep, {}, 0, 0},
+        {Clear, {}, 0, kH},
+        {Restore, {}, 0, 0},
+        {Quad, {30, 10}, kH - 15, kH - 10},
+        {Restore, {}, 0, 0},
+    };
+    m_renderer.beginFrame(kBlack);
+    Image kept;
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        const Step& s = steps[i];
+        SCOPED_TRACE("step " + std::to_string(i));
+        Vec2 corners[4];
+        switch (s.kind) {
+            case Quad:
+                quarterCorners(s.at, 6, 5, 0, corners);
+                m_renderer.drawQuad(tex.get(), corners, Rect(0, 0, 6, 5), {255, 255, 255, 200}, BlendMode::Normal);
+                break;
+            case Turned:
+                turnedCorners(s.at, 12, 10, 33, corners);
+                m_renderer.drawQuad(tex.get(), corners, Rect(0, 0, 6, 5), kWhite, BlendMode::Normal);
+                break;
+            case Triangles:
+                quarterCorners(s.at, 9, 7, 1, corners);
+                drawQuadAsTriangles(m_renderer, nullptr, corners, {200, 30, 90, 255}, BlendMode::Normal);
+                break;
+            case ClippedQuad:
+                m_renderer.setClip(Rect(0, s.at.y + 2, kW, 2));
+                quarterCorners(s.at, 6, 5, 0, corners);
+                m_renderer.drawQuad(tex.get(), corners, Rect(0, 0, 6, 5), kWhite, BlendMode::Additive);
+                m_renderer.setClip(Rect());
+                break;
+            case Clear:
+                m_renderer.beginFrame({30, 60, 90, 255});
+                break;
+            case Keep:
+                m_renderer.keepFrame();
+                kept = m_renderer.readPixels();
+                break;
+            case Restore:
+                m_renderer.restoreKeptFrame();
+                EXPECT_EQ(m_renderer.readPixels().rgba, kept.rgba);
+                break;
+        }
+        if (s.rowsFrom >= 0) {
+            EXPECT_EQ(m_renderer.rowsChangedSinceKept().first, s.rowsFrom);
+            EXPECT_EQ(m_renderer.rowsChangedSinceKept().second, s.rowsTo);
+        }
+    }
+}
+
+TEST_F(SoftwareRendererTest, ALargeScaledQuadDrawnAgainGivesThePixelsOfAFreshDraw) {
+    // Large enough for the renderer to keep its filtered pixels between frames.
+    constexpr int kBig = 160;
+    RefPtr<Texture> glow = makeTexture(20, 16, [](int x, int y) {
+        return Color4B{static_cast<uint8_t>(40 + 9 * x), static_cast<uint8_t>(200 - 7 * y), 120,
+                       static_cast<uint8_t>(std::min(255, 20 * x + 10 * y))};
+    });
+    RefPtr<Texture> shrunk = makeTexture(190, 170, [](int x, int y) {
+        return Color4B{static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(x ^ y),
+                       static_cast<uint8_t>(x % 7 == 0 ? 0 : 255)};
+    });
+    struct Frame {
+        const char* what;
+        Texture* texture;
+        Vec2 origin;
+        Color4B colour;
+        Rect clip;
+        std::function<void()> before;
+    };
+    const Frame frames[] = {
+        {"the glow", glow.get(), {3.5f, 6.25f}, kWhite, {}, {}},
+        {"the glow again over another frame", glow.get(), {3.5f, 6.25f}, {255, 255, 255, 180}, {}, {}},
+        {"the glow moved", glow.get(), {4.5f, 6.25f}, kWhite, {}, {}},
+        {"the glow clipped", glow.get(), {4.5f, 6.25f}, kWhite, Rect(0, 30, kBig, 120), {}},
+        {"the glow with new texels",
+         glow.get(),
+         {4.5f, 6.25f},
+         kWhite,
+         Rect(0, 30, kBig, 120),
+         [&] { glow->setImage(makeTexture(20, 16, distinct)->image()); }},
+        {"a shrunk picture", shrunk.get(), {0, 0}, {255, 255, 255, 204}, {}, {}},
+        {"the shrunk picture again", shrunk.get(), {0, 0}, {255, 255, 255, 204}, {}, {}},
+        {"the shrunk picture added", shrunk.get(), {0, 0}, {255, 255, 255, 90}, {}, {}},
+    };
+    SoftwareRenderer kept{Size(kBig, kBig)};
+    int frameNumber = 0;
+    auto draw = [&](SoftwareRenderer& r, const Frame& f) {
+        // Each frame blends over a different ground.
+        r.beginFrame({static_cast<uint8_t>(10 * frameNumber), 90, static_cast<uint8_t>(250 - 9 * frameNumber), 255});
+        r.setClip(f.clip);
+        const Vec2 corners[4] = {f.origin, f.origin + Vec2{150, 0}, f.origin + Vec2{150, 140}, f.origin + Vec2{0, 140}};
+        const Rect uv(0, 0, f.texture->pixelsWide(), f.texture->pixelsHigh());
+        r.drawQuad(f.texture, corners, uv, f.colour, f.colour.a == 90 ? BlendMode::Additive : BlendMode::Normal);
+        return r.readPixels();
+    };
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.what);
+        if (f.before) f.before();
+        // Seen once, kept the second time, taken from the store the third, over another ground
+        // each time.
+        for (int time = 1; time <= 3; ++time, ++frameNumber) {
+            SoftwareRenderer fresh{Size(kBig, kBig)};
+            EXPECT_EQ(draw(kept, f).rgba, draw(fresh, f).rgba) << "drawn " << time << "x";
+        }
     }
 }

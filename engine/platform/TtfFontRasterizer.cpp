@@ -281,6 +281,12 @@ std::vector<Run> TtfFontRasterizer::State::runs(std::u32string_view line, TTF_Fo
 }
 
 TtfFontRasterizer::TtfFontRasterizer() : m_state(std::make_unique<State>()) {
+    // SDL keeps one shared description per pixel format, made by whichever thread first needs it
+    // and freed when the last surface using it goes. Rasterizers run on two threads, so the one
+    // the rendered text uses is made here, on the thread that makes the rasterizers, and held for
+    // the whole run: neither thread then makes or frees it while the other reads it.
+    static SDL_PixelFormat* const textFormat = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
+    (void)textFormat;
     if (TTF_Init() != 0)
         logLine(std::string("font: SDL_ttf does not start: ") + TTF_GetError());
     else

@@ -12,6 +12,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/SpriteFrame.h"
+#include "engine/render/TextureCache.h"
 #include "game/DigitCells.h"
 #include "game/GameLayer.h"
 #include "game/PuzzlePrefetch.h"
@@ -114,6 +115,10 @@ void TitleLayer::cb_TitleChallengePopupBtn_touched(engine::Ref* sender) {
             ex_cPicCount = 3;
             ex_cPicType = static_cast<signed char>(std::rand() % 3);
             pre_replaceScene(true);
+            // The selection's images, decoded in case the player chose Play, go before the game's
+            // are made: the two scenes' pictures never add up in memory. The challenge's own
+            // images are held by its prefetch and the title's by its nodes.
+            engine::TextureCache::instance().removeUnusedTextures();
             engine::SceneManager::instance().replaceScene(GameLayer::scene());
             break;
         default:

@@ -11,6 +11,7 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "game/PuzzlePrefetch.h"
 #include "more/MoreManager.h"
 #include "select/SelectLayer.h"
 
@@ -275,6 +276,24 @@ TEST_F(TitleTest, ChallengeShowsTheBestTimeAndHandsA225PieceTurnedGameOver) {
     EXPECT_FALSE(t->keyListener->isRegistered());
     EXPECT_FALSE(t->touchListener->isRegistered());
     EXPECT_EQ(layerOf(engine::SceneManager::instance().pendingScene()), "GameLayer");
+}
+
+TEST_F(TitleTest, StartingTheChallengeLetsGoOfTheSelectionsImagesBeforeTheGameIsMade) {
+    engine::TextureCache& cache = engine::TextureCache::instance();
+    TitleLayer* t = enter();
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(cache.waitUntilIdle(std::chrono::seconds(10)));
+    frames(1);
+    ASSERT_NE(cache.textureForKey("bg/selectbg.webp"), nullptr) << "the title decodes the selection's images";
+    press(t->mainMenu.get(), TitleLayer::kChallengeButton);
+    ASSERT_TRUE(cache.waitUntilIdle(std::chrono::seconds(10)));
+    frames(1);
+    const std::string picture = puzzlePictureFile(ex_nSelectIdx, "");
+    ASSERT_NE(cache.textureForKey(picture), nullptr);
+    press(t->sharedPopup.get(), TitleLayer::kChallengeStartButton);
+    EXPECT_EQ(cache.textureForKey("bg/selectbg.webp"), nullptr);
+    EXPECT_NE(cache.textureForKey(picture), nullptr) << "the challenge's own images stay";
+    EXPECT_NE(cache.textureForKey("bg/bg.webp"), nullptr) << "the title still shows";
 }
 
 TEST_F(TitleTest, PlayLeadsToTheSelectionWithTheMusicPlaying) {

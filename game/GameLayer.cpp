@@ -85,6 +85,9 @@ bool GameLayer::init() {
     const engine::Vec2 centre(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height / 2);
     // A saved single game of this picture decides the shape set before anything is cut.
     resume_check();
+    // The shape set is known now: the other two sets' masks and guides, decoded ahead in case,
+    // go before this scene's images and pieces are made beside the last scene's.
+    holdPuzzleSceneImages(ex_cPicCount, ex_cPicType);
 
     // 3. Backgrounds.
     engine::Sprite* background = engine::Sprite::create("bg/ingamebg.webp");
@@ -120,7 +123,6 @@ bool GameLayer::init() {
 
     // 14. The pieces, at home first.
     make_piece();
-    holdPuzzleSceneImages(ex_cPicCount);
 
     // 15. The dimmer behind every popup.
     dimmer = engine::Sprite::createWithSpriteFrameName("pop_back.webp");
@@ -176,7 +178,8 @@ void GameLayer::build_status_row() {
     if (ex_cGrid == 0) {
         char guide[64];
         std::snprintf(guide, sizeof guide, "%s%d_1.webp", g_szPicType[ex_cPicCount], ex_cPicType + 1);
-        engine::Sprite* outline = engine::Sprite::create(guide);
+        // The guide's pixels are decoded on a worker and shown from the next frame on.
+        engine::Sprite* outline = engine::Sprite::createDeferred(guide);
         outline->setPosition(centreX, visibleOrigin.y + visibleSize.height / 2);
         addChild(outline, 2);
     }

@@ -112,7 +112,8 @@ void GameLayer::build_online_layout() {
 
     char guide[64];
     std::snprintf(guide, sizeof guide, "%s%d_1.webp", g_szPicType[ex_cPicCount], ex_cPicType + 1);
-    engine::Sprite* outline = engine::Sprite::create(guide);
+    // The guide's pixels are decoded on a worker and shown from the next frame on.
+    engine::Sprite* outline = engine::Sprite::createDeferred(guide);
     outline->setPosition(centre);
     addChild(outline, 2);
 

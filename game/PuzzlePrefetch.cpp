@@ -11,14 +11,14 @@ namespace {
 // The scene's own images that do not depend on the picture (sheet frames are not listed: the
 // sheets are loaded at launch).
 const char* const kSceneImages[] = {
-    "bg/ingamebg.webp",      "bg/imagebg.webp",          "ingame/topbar.webp",        "ingame/timebg.webp",
-    "common/topbar_0.webp",  "common/topbar_2.webp",     "ingame/viewon.webp",        "ingame/viewoff.webp",
-    "ingame/hintitem.webp",  "ingame/pauseoff.webp",     "ingame/pauseon.webp",       "ingame/spin.webp",
-    "ingame/hint0.webp",     "ingame/hint1.webp",        "ingame/hint2.webp",         "ingame/hint3.webp",
-    "ingame/hint4.webp",     "ingame/hint5.webp",        "ingame/point.webp",         "popup/setupbg2.webp",
-    "common/soundon_0.webp", "common/soundon_1.webp",    "common/soundoff_0.webp",    "common/soundoff_1.webp",
-    "popup/picturebg.webp",  "popup/popup1/box.webp",    "popup/popup1/reward.webp",  "popup/best.webp",
-    "popup/ruby_0.webp",     "popup/resultstar.webp",    "popup/popup3/hintbuy.webp", "popup/popup4/rubybg_1.webp",
+    "bg/ingamebg.webp",      "bg/imagebg.webp",       "ingame/topbar.webp",        "ingame/timebg.webp",
+    "common/topbar_0.webp",  "common/topbar_2.webp",  "ingame/viewon.webp",        "ingame/viewoff.webp",
+    "ingame/hintitem.webp",  "ingame/pauseoff.webp",  "ingame/pauseon.webp",       "ingame/spin.webp",
+    "ingame/hint0.webp",     "ingame/hint1.webp",     "ingame/hint2.webp",         "ingame/hint3.webp",
+    "ingame/hint4.webp",     "ingame/hint5.webp",     "ingame/point.webp",         "popup/setupbg2.webp",
+    "common/soundon_0.webp", "common/soundon_1.webp", "common/soundoff_0.webp",    "common/soundoff_1.webp",
+    "popup/picturebg.webp",  "popup/popup1/box.webp", "popup/popup1/reward.webp",  "popup/best.webp",
+    "popup/ruby_0.webp",     "popup/resultstar.webp", "popup/popup3/hintbuy.webp", "popup/popup4/rubybg_1.webp",
     "ingame/hintbadge.webp", "effect/spark.png",
 };
 
@@ -61,18 +61,25 @@ std::vector<std::string> sceneFiles(int pieceLevel) {
 std::vector<std::string> puzzleImageFiles(int picture, int pieceLevel, const std::string& writePath) {
     if (pieceLevel < 0 || pieceLevel > 3) return {};
     // The picture and the masks first: they are what the frame that builds the scene needs most.
+    // The shape set is drawn only at the start, so all three masks come; the guides do not: the
+    // scene shows the drawn set's guide from a texture decoded on a worker once it is built, so
+    // that five 1.7 MB images never wait in memory for a choice.
     std::vector<std::string> files{puzzlePictureFile(picture, writePath)};
     for (int shape = 0; shape < 3; ++shape) files.push_back(puzzleMaskFile(pieceLevel, shape, false));
-    for (int shape = 0; shape < 3; ++shape) files.push_back(puzzleMaskFile(pieceLevel, shape, true));
     const std::vector<std::string> scene = sceneFiles(pieceLevel);
     files.insert(files.end(), scene.begin(), scene.end());
     return files;
 }
 
-void holdPuzzleSceneImages(int pieceLevel) {
+void holdPuzzleSceneImages(int pieceLevel, int shapeSet) {
     if (pieceLevel < 0 || pieceLevel > 3) return;
-    // All of them are cached by now: the new hold replaces the popup's without a decode.
-    engine::TextureCache::instance().prefetch(sceneFiles(pieceLevel));
+    engine::TextureCache& cache = engine::TextureCache::instance();
+    // The new hold replaces the popup's without a decode (they are cached or on their way); the
+    // picture and the chosen mask stay cached for the cut and are held by the scene from then on.
+    cache.prefetch(sceneFiles(pieceLevel));
+    for (int shape = 0; shape < 3; ++shape)
+        if (shape != shapeSet)
+            for (bool guide : {false, true}) cache.removeTextureForKey(puzzleMaskFile(pieceLevel, shape, guide));
 }
 
 void prefetchPuzzleImages(int picture, int pieceLevel, std::function<void()> done) {

@@ -18,7 +18,8 @@ std::vector<std::string> puzzleImageFiles(int picture, int pieceLevel, const std
 // Starts decoding the puzzle's images on the worker; `done` runs on the engine thread when all
 // are ready. The selection scene calls this when its start popup opens.
 void prefetchPuzzleImages(int picture, int pieceLevel, std::function<void()> done = {});
-// Once the puzzle scene is built: holds on to its own images for what it builds later (its
-// popups), and lets go of the picture and of the masks of the shape sets it did not draw, which
-// the scene that is left then drops with its other unused textures.
-void holdPuzzleSceneImages(int pieceLevel);
+// Once the puzzle scene has drawn its shape set, before it builds: holds on to its own images for
+// what it builds (its popups), lets go of the picture and of its mask (the scene holds those once
+// it has cut its pieces), and drops the masks and guides of the two sets it did not draw at once,
+// so that they never sit in memory beside the new scene's images and the last scene's.
+void holdPuzzleSceneImages(int pieceLevel, int shapeSet);

@@ -13,26 +13,23 @@
 
 namespace {
 
-// A label that keeps its words inside a width. The text is measured again whenever it renders
-// again (a new language, a font that became available), so the fit is checked before each draw
-// rather than once when the label is made. When it is made the text is only measured: its
-// pixels are made at its first draw, not in the frame that builds the scene.
+// A label that keeps its words inside a width. The text is measured again whenever it changes
+// (or a font became available), so the fit is checked before each draw rather than once when the
+// label is made. Only measuring is needed for it: the pixels are made as every label's are, on the
+// text thread when the runner has one, from the first draw on.
 class FittedLabel : public engine::Label {
 public:
     float roomWidth = 0;
 
-    void fit(bool render) {
-        if (render)
-            updateContent();
-        else
-            measureContent();
+    void fit() {
+        measureContent();
         const float width = contentSize().width;
         setScale(width > roomWidth && width > 0 ? roomWidth / width : 1.0f);
     }
 
     void visit(engine::Renderer& renderer, const engine::Affine& parentToWorld, uint8_t parentOpacity,
                engine::Color3B parentColor) override {
-        if (isVisible()) fit(true);
+        if (isVisible()) fit();
         Label::visit(renderer, parentToWorld, parentOpacity, parentColor);
     }
 
@@ -108,7 +105,7 @@ engine::Label* createCaptionLabel(const std::string& text, float size, float max
     label->setFont("Arial-Bold", size);
     label->setTextColor(colour);
     label->roomWidth = maxWidth;
-    label->fit(false);
+    label->fit();
     return label;
 }
 

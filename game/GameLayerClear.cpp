@@ -15,6 +15,7 @@
 #include "engine/actions/Spawn.h"
 #include "engine/particles/ParticleSystem.h"
 #include "game/ClearRewards.h"
+#include "game/ClearSaves.h"
 #include "game/DigitCells.h"
 #include "game/RubyDigits.h"
 
@@ -43,16 +44,8 @@ void GameLayer::gameclear_proc() {
         unscheduleUpdate();
         const int i = levelByteIndex(ex_nSelectIdx, ex_cPicCount);
         if (i >= 0) {
-            const SingleClear clear = singleClear({ex_cGameRubyInfo[i], ex_cStarInfo[i]}, ex_cSpin == 1, ex_cGrid == 1);
-            if (clear.rubies > 0) {
-                ex_cGameRubyInfo[i] = clear.after.bonus;
-                ex_nRuby = addRubies(ex_nRuby, clear.rubies);
-                rubyhintWrite();
-                gamerubyinfoWrite();
-            }
+            const SingleClear clear = storeSingleClear(i, ex_cSpin == 1, ex_cGrid == 1);
             if (clear.starGain > 0) {
-                ex_cStarInfo[i] = clear.after.stars;
-                starinfoWrite();
                 ex_nStar = static_cast<int16_t>(ex_nStar + clear.starGain);
                 doSinglePlayResult();
             } else if (ex_bChanged == 1) {

@@ -20,6 +20,7 @@
 #include "engine/storage/RegularFile.h"
 #include "engine/storage/Settings.h"
 #include "game/ClearRewards.h"
+#include "game/ClearSaves.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -91,17 +92,8 @@ int randomPicture(std::mt19937& rng) {
 
 void clearOnce(std::mt19937& rng) {
     const int i = levelByteIndex(randomPicture(rng), static_cast<int>(rng() % 4));
-    const SingleClear clear = singleClear({ex_cGameRubyInfo[i], ex_cStarInfo[i]}, rng() % 2, rng() % 2);
-    if (clear.rubies > 0) {
-        ex_cGameRubyInfo[i] = clear.after.bonus;
-        ex_nRuby = addRubies(ex_nRuby, clear.rubies);
-        rubyhintWrite();
-        gamerubyinfoWrite();
-    }
-    if (clear.starGain > 0) {
-        ex_cStarInfo[i] = clear.after.stars;
-        starinfoWrite();
-    }
+    const bool spin = rng() % 2, noGrid = rng() % 2;
+    storeSingleClear(i, spin, noGrid);
     if (rng() % 4 == 0) {
         const ChallengeClear c =
             challengeClear(100 + rng() % 4000, ex_nChallengeBestTime, ex_cInfo[kInfoChallengeBonus]);

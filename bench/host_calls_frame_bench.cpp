@@ -18,6 +18,7 @@
 #include "engine/storage/Files.h"
 #include "game/GameLayer.h"
 
+#include "BenchRatios.h"
 #include "DealtGame.h"
 
 #include <benchmark/benchmark.h>
@@ -25,7 +26,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -106,15 +106,6 @@ void BM_PuzzleFrameBusyHost(benchmark::State& state) {
     puzzleFrames(state, true);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 BENCHMARK(BM_PuzzleFrameQuietHost)->Unit(benchmark::kMicrosecond);
@@ -122,13 +113,10 @@ BENCHMARK(BM_PuzzleFrameBusyHost)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const std::string suffix = reporter.times.count("BM_PuzzleFrameQuietHost_median") ? "_median" : "";
-    const double quiet = reporter.times["BM_PuzzleFrameQuietHost" + suffix];
-    const double busy = reporter.times["BM_PuzzleFrameBusyHost" + suffix];
-    if (quiet > 0)
-        std::printf("busy host frame / quiet host frame: %.2f (%.0f host calls per frame)\n", busy / quiet,
+    benchsupport::RatioReporter reporter;
+    reporter.run();
+    if (const auto ratio = reporter.ratio("BM_PuzzleFrameBusyHost", "BM_PuzzleFrameQuietHost"))
+        std::printf("busy host frame / quiet host frame: %.2f (%.0f host calls per frame)\n", *ratio,
                     g_frames ? static_cast<double>(g_calls) / static_cast<double>(g_frames) : 0.0);
     benchmark::Shutdown();
     return 0;

@@ -3,6 +3,7 @@
 // the same run. The run ends with one ratio line a level: make_piece / decode floor (of the
 // medians when run with --benchmark_repetitions).
 
+#include "BenchRatios.h"
 #include "BuildInfo.h"
 #include "app/GameGlobals.h"
 #include "engine/core/Clock.h"
@@ -17,7 +18,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -66,16 +66,6 @@ void BM_MakePiece(benchmark::State& state) {
     engine::SceneManager::instance().reset();
 }
 
-// Console output as usual, plus the real time of every run kept for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 BENCHMARK(BM_DecodePictureAndMask)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
@@ -83,17 +73,13 @@ BENCHMARK(BM_MakePiece)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchsupport::RatioReporter reporter;
+    reporter.run();
     for (int level = 0; level < 4; ++level) {
         const std::string arg = "/" + std::to_string(level);
-        const bool medians = reporter.times.count("BM_MakePiece" + arg + "_median") > 0;
-        const std::string suffix = arg + (medians ? "_median" : "");
-        const auto floor = reporter.times.find("BM_DecodePictureAndMask" + suffix);
-        const auto cut = reporter.times.find("BM_MakePiece" + suffix);
-        if (floor == reporter.times.end() || cut == reporter.times.end() || floor->second <= 0) continue;
-        std::printf("level %d (%d pieces): make_piece / decode floor = %.2f\n", level,
-                    g_cPicRowCol[level] * g_cPicRowCol[level], cut->second / floor->second);
+        if (const auto ratio = reporter.ratio("BM_MakePiece" + arg, "BM_DecodePictureAndMask" + arg))
+            std::printf("level %d (%d pieces): make_piece / decode floor = %.2f\n", level,
+                        g_cPicRowCol[level] * g_cPicRowCol[level], *ratio);
     }
     benchmark::Shutdown();
     return 0;

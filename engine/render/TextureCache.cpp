@@ -3,6 +3,7 @@
 #include "engine/core/EngineThread.h"
 #include "engine/core/Log.h"
 #include "engine/render/ImageDecoder.h"
+#include "engine/storage/FileWriter.h"
 #include "engine/storage/Files.h"
 
 #include <algorithm>
@@ -131,6 +132,9 @@ Texture* TextureCache::addImage(const std::string& name) {
 namespace {
 // Reads the pixel size from the start of the file at the key, without decoding.
 bool readHeaderSize(const std::string& key, int& width, int& height) {
+    // A file with a queued save (a photo just imported) is read as the save leaves it, as every
+    // other read of the engine's files is.
+    FileWriter::instance().waitFor(key);
     std::FILE* f = std::fopen(key.c_str(), "rb");
     if (!f) return false;
     uint8_t head[ImageDecoder::kHeaderBytes];

@@ -208,8 +208,11 @@ void Runner::stepOneFrame() {
         // does not answer holds a frame at most this long (its request times out by itself).
         engine::HttpClient::instance().waitUntilIdle(std::chrono::seconds(15));
         // The same for images decoding on the texture cache's workers: a device's frames keep
-        // pace with the wall clock while they decode, virtual frames would run past them.
-        engine::TextureCache::instance().waitUntilIdle(std::chrono::seconds(15));
+        // pace with the wall clock while they decode, virtual frames would run past them. The
+        // launch frame leaves out the sheets that decode during the logo for later scenes, as a
+        // device shows its first frame while they decode; every frame after it waits for them.
+        engine::TextureCache::instance().waitUntilIdle(std::chrono::seconds(15), m_launchFrameDrawn);
+        m_launchFrameDrawn = true;
         // And for label text rendered on the text queue: it shows at the frame after it was asked for.
         if (m_textQueue) m_textQueue->waitUntilIdle(std::chrono::seconds(15));
     } else {

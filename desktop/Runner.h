@@ -98,6 +98,7 @@ private:
     bool m_drawOnlyShots = false;
     bool m_quit = false;
     bool m_sdlStarted = false;
+    bool m_launchFrameDrawn = false;
     int m_endStatus = -1;  // >= 0: end the process with it at destruction
     uint64_t m_lastTicks = 0;
 };

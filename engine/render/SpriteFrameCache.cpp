@@ -148,7 +148,8 @@ void SpriteFrameCache::addSpriteFramesWithFileAsync(const std::string& plist, st
         return;
     }
     m_pendingSheets[plist].push_back(std::move(done));
-    TextureCache::instance().addImageAsync(sheet->texturePath, [this, plist](Texture*) {
+    // Nothing waits for the sheet: a frame asked for before it arrives finishes it on the spot.
+    TextureCache::instance().addImageInBackground(sheet->texturePath, [this, plist](Texture*) {
         // Settled already when a frame was asked for before the texture arrived, or dropped.
         if (!m_pendingSheets.count(plist)) return;
         // The texture is cached now, so this adds the frames without decoding again.

@@ -180,6 +180,8 @@ Texture* TextureCache::addImageDeferred(const std::string& name) {
     if (!m_pending.count(key)) {
         m_pending[key];
         queueDecode(key, name);
+    } else {
+        makeForeground(key);
     }
     return texture;
 }
@@ -206,7 +208,7 @@ bool TextureCache::takeQueuedJob(const std::string& key) {
     return true;
 }
 
-void TextureCache::addImageAsync(const std::string& name, std::function<void(Texture*)> callback) {
+void TextureCache::requestAsync(const std::string& name, std::function<void(Texture*)> callback, bool background) {
     const std::string key = keyFor(name);
     if (key.empty() || m_brokenKeys.count(key)) {
         if (key.empty()) reportMissing(name);
@@ -219,6 +221,7 @@ void TextureCache::addImageAsync(const std::string& name, std::function<void(Tex
     // their request order even when a sync load cached it meanwhile.
     if (auto pending = m_pending.find(key); pending != m_pending.end()) {
         pending->second.push_back(std::move(callback));
+        if (!background) makeForeground(key);
         return;
     }
     if (auto it = m_textures.find(key); it != m_textures.end()) {
@@ -230,13 +233,13 @@ void TextureCache::addImageAsync(const std::string& name, std::function<void(Tex
         return;
     }
     m_pending[key].push_back(std::move(callback));
-    queueDecode(key, name);
+    queueDecode(key, name, background);
 }
 
-void TextureCache::queueDecode(const std::string& key, const std::string& name) {
+void TextureCache::queueDecode(const std::string& key, const std::string& name, bool background) {
     {
         std::lock_guard<std::mutex> lock(m_jobLock);
-        m_jobs.push_back({key, name});
+        m_jobs.push_back({key, name, background});
     }
     startWorkers();
     m_jobReady.notify_one();
@@ -252,7 +255,8 @@ void TextureCache::prefetch(const std::vector<std::string>& names, std::function
         if (texture && !batch->released) batch->held.emplace_back(texture);
         if (--batch->remaining == 0 && batch->done) batch->done();
     };
-    for (const std::string& name : names) addImageAsync(name, arrived);
+    // A prefetch is for a scene made later: nothing on screen waits for it.
+    for (const std::string& name : names) addImageInBackground(name, arrived);
     runOnEngineThread([arrived] { arrived(nullptr); });
 }
 
@@ -270,9 +274,21 @@ void TextureCache::startWorkers() {
     while (m_workers.size() < kWorkerCount) m_workers.emplace_back(&TextureCache::workerLoop, this);
 }
 
-bool TextureCache::waitUntilIdle(std::chrono::milliseconds limit) {
+void TextureCache::makeForeground(const std::string& key) {
+    std::lock_guard<std::mutex> lock(m_jobLock);
+    for (Job& job : m_jobs)
+        if (job.key == key) job.background = false;
+    for (Job& job : m_decoding)
+        if (job.key == key) job.background = false;
+}
+
+bool TextureCache::waitUntilIdle(std::chrono::milliseconds limit, bool includeBackground) {
+    auto waitedFor = [includeBackground](const Job& job) { return includeBackground || !job.background; };
     std::unique_lock<std::mutex> lock(m_jobLock);
-    return m_jobDone.wait_for(lock, limit, [this] { return m_workers.empty() || (m_jobs.empty() && m_decoding == 0); });
+    return m_jobDone.wait_for(lock, limit, [&] {
+        return m_workers.empty() || (std::none_of(m_jobs.begin(), m_jobs.end(), waitedFor) &&
+                                     std::none_of(m_decoding.begin(), m_decoding.end(), waitedFor));
+    });
 }
 
 void TextureCache::workerLoop() {
@@ -282,20 +298,23 @@ void TextureCache::workerLoop() {
             std::unique_lock<std::mutex> lock(m_jobLock);
             m_jobReady.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
             if (m_stopping) return;
-            job = std::move(m_jobs.front());
+            job = m_jobs.front();
             m_jobs.pop_front();
-            ++m_decoding;
+            m_decoding.push_back(job);
         }
         // The worker only decodes: Ref counts are not atomic, so textures are made and handed out
         // on the engine thread.
         std::string failure;
         auto image = std::make_shared<std::optional<Image>>(loadKey(job.key, job.name, failure));
         ++m_decodeCount;
-        runOnEngineThread([this, key = std::move(job.key), name = std::move(job.name), image,
-                           failure = std::move(failure)] { finishAsync(key, name, image, failure); });
+        runOnEngineThread([this, key = job.key, name = job.name, image, failure = std::move(failure)] {
+            finishAsync(key, name, image, failure);
+        });
         {
             std::lock_guard<std::mutex> lock(m_jobLock);
-            --m_decoding;
+            const auto mine = std::find_if(m_decoding.begin(), m_decoding.end(),
+                                           [&job](const Job& j) { return j.key == job.key; });
+            if (mine != m_decoding.end()) m_decoding.erase(mine);
         }
         m_jobDone.notify_all();
     }

@@ -38,7 +38,15 @@ public:
     // Decodes the file on the worker thread, then calls back on the engine thread with the texture
     // (nullptr on failure). Requests for one file decode it once and call back in request order;
     // an already cached texture calls back on the next drain, never inside this call.
-    void addImageAsync(const std::string& name, std::function<void(Texture*)> callback);
+    void addImageAsync(const std::string& name, std::function<void(Texture*)> callback) {
+        requestAsync(name, std::move(callback), false);
+    }
+    // The same for a load that nothing on screen waits for (a sheet for later scenes, which a
+    // frame that needs it early finishes on the spot): waitUntilIdle may leave it out. A request
+    // for the file that is not a background one makes its decode an ordinary one.
+    void addImageInBackground(const std::string& name, std::function<void(Texture*)> callback) {
+        requestAsync(name, std::move(callback), true);
+    }
     // The cached texture for the file at once, without decoding on this thread: when it is not
     // cached yet its size is read from the file's header and its pixels are decoded on a worker,
     // arriving at a later drain (it is drawn as nothing until then; a failed decode is reported
@@ -49,7 +57,7 @@ public:
     // Decodes on the worker every file that is not cached yet, so that a scene made later finds
     // them all ready; `done` runs on the engine thread once each has arrived or failed (on the
     // next drain when all are cached already). The textures are held until the next prefetch, so
-    // a scene change that drops unused textures keeps them.
+    // a scene change that drops unused textures keeps them. They are background loads.
     void prefetch(const std::vector<std::string>& names, std::function<void()> done = {});
     // Files of the last prefetch that have not arrived yet.
     size_t prefetchPending() const;
@@ -89,8 +97,9 @@ public:
     // Waits until every queued decode has been handed to the engine thread (its callback then
     // runs at the next drain), or until `limit` has passed; true when nothing is left. Headless
     // runs call it before each frame so that virtual time, which runs faster than the workers,
-    // sees every load arrive at the same frame on any machine.
-    bool waitUntilIdle(std::chrono::milliseconds limit);
+    // sees every load arrive at the same frame on any machine. With `includeBackground` false it
+    // does not wait for background loads (addImageInBackground).
+    bool waitUntilIdle(std::chrono::milliseconds limit, bool includeBackground = true);
 
     // Stops the worker threads and waits for them; queued decodes that did not start are dropped
     // and their callbacks never run. A later addImageAsync starts new workers.
@@ -105,6 +114,7 @@ private:
     struct Job {
         std::string key;   // resolved path
         std::string name;  // as requested, for the log line and the texture's source file
+        bool background = false;
     };
 
     TextureCache();
@@ -114,8 +124,11 @@ private:
     static std::vector<std::string> lookupKeys(const std::string& name);
     // Removes the file's decode from the worker's queue if it has not started; true when it did.
     bool takeQueuedJob(const std::string& key);
+    void requestAsync(const std::string& name, std::function<void(Texture*)> callback, bool background);
     // Puts the file's decode on the workers' queue (the caller has made sure none is pending).
-    void queueDecode(const std::string& key, const std::string& name);
+    void queueDecode(const std::string& key, const std::string& name, bool background = false);
+    // A pending decode of the file is waited for from now on (see waitUntilIdle).
+    void makeForeground(const std::string& key);
     // Gives a texture awaiting its pixels the decoded image; false (and the failure line) when the
     // image is missing or not the size the header promised.
     static bool fillAwaiting(Texture* texture, std::optional<Image>& image, const std::string& name,
@@ -149,7 +162,7 @@ private:
     std::condition_variable m_jobReady;
     std::deque<Job> m_jobs;
     bool m_stopping = false;
-    size_t m_decoding = 0;              // jobs taken by a worker and not yet handed over
+    std::vector<Job> m_decoding;        // jobs taken by a worker and not yet handed over
     std::condition_variable m_jobDone;  // a job was handed over
     std::vector<std::thread> m_workers;
     std::atomic<size_t> m_decodeCount{0};

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -313,6 +314,29 @@ TEST_F(TextureCacheTest, WaitingUntilIdleHandsEveryQueuedDecodeToTheNextDrain) {
     EXPECT_TRUE(arrived.empty()) << "call-backs run on the engine thread's drain only";
     engine::drainEngineThreadQueue();
     EXPECT_EQ(arrived.size(), 4u);
+}
+
+TEST_F(TextureCacheTest, WaitingWithoutBackgroundLoadsStillWaitsForEveryLoadSomethingAskedForOrdinarily) {
+    dir.write("large.png", pngOf(patternImage(1536, 1536)));
+    dir.write("sheet.png", pngOf(patternImage(512, 512)));
+    std::vector<std::string> arrived;
+    auto note = [&arrived](const char* name) { return [&arrived, name](Texture*) { arrived.push_back(name); }; };
+    // Background only: a prefetch and a sheet's load; nothing is left that the wait must cover.
+    cache.prefetch({"sheet.png"});
+    cache.addImageInBackground("large.png", note("large"));
+    EXPECT_TRUE(cache.waitUntilIdle(std::chrono::milliseconds(0), false));
+
+    // An ordinary request joining the slow pending background decode, and a quick ordinary load
+    // of its own, are both waited for: their call-backs run at the next drain.
+    cache.addImageAsync("large.png", note("large again"));
+    cache.addImageAsync("a.png", note("a"));
+    ASSERT_TRUE(cache.waitUntilIdle(std::chrono::seconds(20), false));
+    engine::drainEngineThreadQueue();
+    std::sort(arrived.begin(), arrived.end());
+    EXPECT_EQ(arrived, (std::vector<std::string>{"a", "large", "large again"}));
+    ASSERT_TRUE(cache.waitUntilIdle(std::chrono::seconds(20)));
+    engine::drainEngineThreadQueue();
+    EXPECT_EQ(cache.prefetchPending(), 0u) << "the full wait covers the background loads";
 }
 
 // --- textures whose pixels are decoded on a worker ----------------------------------------------

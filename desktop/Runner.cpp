@@ -72,15 +72,20 @@ bool validShotName(const std::string& name) {
 Runner::Runner(Options options) : m_options(std::move(options)) {}
 
 Runner::~Runner() {
+    if (m_endStatus >= 0 && !kSanitizerBuild) endProcess();
     stopEngine();
-    if (m_endStatus >= 0 && !kSanitizerBuild) {
-        // Freeing tens of megabytes of pixels page by page, then letting the kernel unmap the
-        // rest, doubles the work of an exit: everything that is stored has been written and
-        // every thread has stopped, so the process ends here.
-        std::fflush(nullptr);
-        std::_Exit(m_endStatus);
-    }
     releaseEngine();
+}
+
+void Runner::endProcess() {
+    // What is stored is stored first: the scene leaves (and stores what it keeps), then the save
+    // writer finishes every queued file. Joining the threads that decode images, render text and
+    // wait on the network, and freeing the scenes' nodes and pixels page by page, would only delay
+    // the end of a process whose memory and threads the kernel takes back anyway.
+    engine::SceneManager::instance().leaveForProcessEnd();
+    engine::FileWriter::instance().flush();
+    std::fflush(nullptr);
+    std::_Exit(m_endStatus);
 }
 
 void Runner::stopEngine() {

@@ -37,9 +37,9 @@ public:
     bool start(engine::Application& app);
     // Runs the window's event loop until the window closes or the engine ends; returns the exit code.
     int runWindowLoop();
-    // Ends the process with `status` once the runner is destroyed, after the scenes have left and
-    // the engine's threads have stopped, without freeing what the kernel takes back anyway
-    // (textures, fonts, frames, SDL). Sanitizer builds free everything and return from main.
+    // Ends the process with `status` once the runner is destroyed, as soon as the scenes have left
+    // and every queued save is on disk: the engine's threads, textures, fonts, frames and SDL end
+    // with the process. Sanitizer builds stop the threads, free everything and return from main.
     void endProcessAfterTeardown(int status) { m_endStatus = status; }
 
     // Runs n frames (virtual time when headless, paced to real time with a window).
@@ -78,6 +78,8 @@ private:
     bool handleEvents();
     // The part of the teardown that other threads and stored state depend on.
     void stopEngine();
+    // The scenes leave, the save writer empties its queue, and the process ends.
+    [[noreturn]] void endProcess();
     // Frees the engine's memory and shuts SDL down.
     void releaseEngine();
 

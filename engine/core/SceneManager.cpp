@@ -112,8 +112,16 @@ void SceneManager::drawScene() {
     m_renderer->endFrame();
 }
 
+void SceneManager::leaveForProcessEnd() {
+    if (m_running && !m_ended) {
+        m_running->onExit();
+        m_running->cleanup();
+    }
+    m_ended = true;
+}
+
 void SceneManager::reset() {
-    if (m_running) {
+    if (m_running && !m_ended) {
         m_running->onExit();
         m_running->cleanup();
     }

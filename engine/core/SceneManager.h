@@ -82,6 +82,9 @@ public:
     void addWorkBeforeFrame(double ms) { m_workBeforeFrameMs += ms; }
     // Drops the scenes and resets state (tests, shutdown).
     void reset();
+    // The running scene leaves (it stores what it keeps and stops its actions) but is not freed:
+    // for a process that ends straight after. Nothing runs or draws afterwards.
+    void leaveForProcessEnd();
 
 private:
     void swapInPendingScene();

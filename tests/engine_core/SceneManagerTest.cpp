@@ -45,6 +45,40 @@ TEST_F(SceneManagerTest, StoppedLoopRunsNoTimersUntilRestarted) {
     EXPECT_EQ(fired, 2);
 }
 
+TEST_F(SceneManagerTest, LeavingForTheProcessEndStopsTheSceneWithoutFreeingIt) {
+    Scene* scene = runScene();
+    struct Probe : Node {
+        int* exits;
+        bool* died;
+        Probe(int* e, bool* d) : exits(e), died(d) {}
+        void onExit() override {
+            ++*exits;
+            Node::onExit();
+        }
+        ~Probe() override { *died = true; }
+    };
+    int exits = 0, fired = 0;
+    bool died = false;
+    auto* probe = new Probe(&exits, &died);
+    scene->addChild(probe);
+    probe->release();
+    scene->schedule([&](float) { ++fired; }, 0, "t");
+    frames(1);
+    ASSERT_EQ(fired, 1);
+
+    SceneManager::instance().leaveForProcessEnd();
+    SceneManager::instance().leaveForProcessEnd();
+    frames(3);
+    drainAutoreleasePool();
+    EXPECT_EQ(exits, 1) << "the scene left once";
+    EXPECT_EQ(fired, 1) << "nothing runs after it";
+    EXPECT_FALSE(died) << "its nodes are not freed";
+    EXPECT_TRUE(SceneManager::instance().isEnded());
+    SceneManager::instance().reset();
+    EXPECT_TRUE(died);
+    EXPECT_EQ(exits, 1) << "a reset afterwards does not make it leave again";
+}
+
 TEST_F(SceneManagerTest, WorkHandedOverFromAnotherThreadRunsOnTheEngineThreadInOrder) {
     setEngineThread();
     runScene();

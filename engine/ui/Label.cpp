@@ -247,6 +247,9 @@ void requestVisibleLabelPixels(Node* node) {
 }  // namespace
 
 void requestShownLabelPixels(Node* root) {
+    // Without a queue the pixels would be made here, in the frame that builds the scene, instead
+    // of in the one that first draws it: they are left to that draw.
+    if (!textRenderQueue() || !fontRasterizer()) return;
     if (root && root->isShown()) requestVisibleLabelPixels(root);
 }
 

@@ -114,8 +114,9 @@ private:
     bool m_sizeCurrent = false;  // m_textSize is that of the text and style as they are now
 };
 
-// Asks every shown label in the tree under `root` (root included) for the pixels of its text now,
-// so that a scene built in one frame shows its words from its first drawn frame.
+// Hands the text of every shown label in the tree under `root` (root included) to the text render
+// queue now, so that a scene built in one frame shows its words from its first drawn frame. Does
+// nothing without a queue: the labels then render as they are first drawn.
 void requestShownLabelPixels(Node* root);
 
 }  // namespace engine

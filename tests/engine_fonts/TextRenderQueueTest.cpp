@@ -133,6 +133,9 @@ TEST_F(TextRenderQueueTest, PixelsAskedForAtBuildShowWithTheirDerivedImageFromTh
         return label;
     };
     engine::Label* direct = build();
+    // Without a queue the words wait for the draw, not to load the frame that builds the scene.
+    engine::requestShownLabelPixels(engine::SceneManager::instance().runningScene());
+    EXPECT_EQ(direct->texture(), nullptr);
     const engine::Image onEngineThread = frame();
     ASSERT_NE(direct->derivedTexture(), nullptr);
     const engine::Image derivedHere = direct->derivedTexture()->image();

@@ -16,7 +16,7 @@ namespace {
 // A label that keeps its words inside a width. The text is measured again whenever it changes
 // (or a font became available), so the fit is checked before each draw rather than once when the
 // label is made. Only measuring is needed for it: the pixels are made as every label's are, on the
-// text thread when the runner has one, from the first draw on.
+// text thread when the runner has one, from the first draw on, and its edge with them.
 class FittedLabel : public engine::Label {
 public:
     float roomWidth = 0;
@@ -25,6 +25,7 @@ public:
         measureContent();
         const float width = contentSize().width;
         setScale(width > roomWidth && width > 0 ? roomWidth / width : 1.0f);
+        keepEdgeMaker();
     }
 
     void visit(engine::Renderer& renderer, const engine::Affine& parentToWorld, uint8_t parentOpacity,
@@ -35,41 +36,48 @@ public:
 
     // Light words get an ink edge, as the words painted into the art have, so that white reads
     // on a yellow plate as well as on a dark one. The edge is an image made from the rendered
-    // text whenever that renders anew, drawn under it a little larger.
+    // text wherever that renders (on the text thread when the runner has one), drawn under it a
+    // little larger.
     void draw(engine::Renderer& renderer, const engine::Affine& toWorld, engine::Color4B color) override {
         if (lightText(textColor())) drawEdge(renderer, toWorld, color);
         Label::draw(renderer, toWorld, color);
     }
 
 private:
+    // The edge is made with the text's pixels for as long as the colour is light; a new colour or
+    // font size gives a new maker, which has the text render again with its edge.
+    void keepEdgeMaker() {
+        const int radius = lightText(textColor()) ? static_cast<int>(std::lround(captionEdgeWidth(fontSize()))) : -1;
+        if (radius == m_makerRadius) return;
+        m_makerRadius = radius;
+        if (radius < 0)
+            setDerivedImage({});
+        else
+            setDerivedImage(
+                [radius](const engine::Image& glyphs) { return captionEdgeImage(glyphs, radius, kEdgeInk); });
+    }
+
     void drawEdge(engine::Renderer& renderer, const engine::Affine& toWorld, engine::Color4B color) {
         const engine::Texture* glyphs = texture();
+        const engine::Texture* edge = derivedTexture();
         const engine::Size text = textSize();
-        if (!glyphs || glyphs->pixelsWide() <= 0 || text.width <= 0 || text.height <= 0) return;
-        if (!m_edge || m_edgeOf != glyphs->id() || m_edgeRevision != glyphs->revision()) {
-            m_edgeRadius = static_cast<int>(std::lround(captionEdgeWidth(fontSize())));
-            m_edge = engine::Texture::create(captionEdgeImage(glyphs->image(), m_edgeRadius, kEdgeInk));
-            m_edgeOf = glyphs->id();
-            m_edgeRevision = glyphs->revision();
-        }
-        if (!m_edge) return;
+        if (!glyphs || !edge || glyphs->pixelsWide() <= 0 || text.width <= 0 || text.height <= 0) return;
+        // The edge reaches `radius` pixels past the glyphs on every side; it is told from the two
+        // images, which always come from one rendering.
+        const int radius = (edge->pixelsWide() - glyphs->pixelsWide()) / 2;
         // The text image is drawn over (0, 0)..(text size) of the label (its size follows the
         // text: no fixed box); the edge reaches `radius` pixels further on every side.
         const float px = text.width / static_cast<float>(glyphs->pixelsWide());
-        const float r = static_cast<float>(m_edgeRadius) * px;
+        const float r = static_cast<float>(radius) * px;
         const engine::Vec2 corners[4] = {toWorld.apply({-r, -r}), toWorld.apply({text.width + r, -r}),
                                          toWorld.apply({text.width + r, text.height + r}),
                                          toWorld.apply({-r, text.height + r})};
-        const engine::Rect all(0, 0, static_cast<float>(m_edge->pixelsWide()),
-                               static_cast<float>(m_edge->pixelsHigh()));
-        renderer.drawQuad(m_edge.get(), corners, all, {255, 255, 255, color.a});
+        const engine::Rect all(0, 0, static_cast<float>(edge->pixelsWide()), static_cast<float>(edge->pixelsHigh()));
+        renderer.drawQuad(edge, corners, all, {255, 255, 255, color.a});
     }
 
     static constexpr engine::Color4B kEdgeInk{43, 52, 103, 230};
-    engine::RefPtr<engine::Texture> m_edge;
-    uint64_t m_edgeOf = 0;
-    uint32_t m_edgeRevision = 0;
-    int m_edgeRadius = 0;
+    int m_makerRadius = -1;  // of the edge maker handed to the label; -1 for none
 };
 
 }  // namespace
@@ -81,7 +89,7 @@ bool lightText(engine::Color4B colour) {
 
 float captionEdgeWidth(float fontSize) {
     // Two pixels at most: wide enough to carry white words on a yellow plate, and cheap to make
-    // in the frame that first shows them.
+    // with the words' pixels.
     return std::clamp(fontSize * 0.07f, 1.0f, 2.0f);
 }
 

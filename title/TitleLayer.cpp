@@ -172,6 +172,11 @@ bool TitleLayer::init() {
     // 13. The selection's fixed images decode on the workers while the title shows, so that Play
     // builds the selection from cached pixels.
     engine::TextureCache::instance().prefetch(SelectLayer::buildImages());
+
+    // 14. The words shown from the start (the menu's, the calendar's) render on the text thread
+    // while this frame ends, so that the title's first drawn frame has them and is not drawn over
+    // again a frame later when they come.
+    engine::requestShownLabelPixels(this);
     return true;
 }
 

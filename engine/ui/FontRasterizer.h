@@ -3,6 +3,7 @@
 // lives in engine/platform and the runner installs it with setFontRasterizer.
 
 #include <cstddef>  // before Image.h, which uses size_t without including it
+#include <functional>
 #include <string>
 
 #include "engine/core/Geometry.h"
@@ -19,6 +20,10 @@ struct TextStyle {
     float maxWidth = 0;  // lines are wrapped to this width; 0 = no wrapping
     Align align = Align::Left;
 };
+
+// Makes a second image from rendered text (an outline around the glyphs, a shadow). It may run on
+// a text render queue's thread, so it must use nothing but the image it is given and what it holds.
+using DerivedImageMaker = std::function<Image(const Image& glyphs)>;
 
 class FontRasterizer {
 public:

@@ -130,23 +130,32 @@ void Label::updateContent() {
     Image image = rasterizer->render(m_text, style());
     m_textSize = Size(static_cast<float>(image.width), static_cast<float>(image.height));
     m_sizeCurrent = true;
-    setPixels(std::move(image));
+    Image derived = m_makeDerived && !image.empty() ? m_makeDerived(image) : Image{};
+    setPixels(std::move(image), std::move(derived));
     updateSize();
 }
 
-void Label::setPixels(Image image) {
-    if (image.empty()) {
-        m_texture.reset();
-        m_textureSize = Size();
-        return;
-    }
-    m_textureSize = Size(static_cast<float>(image.width), static_cast<float>(image.height));
-    // Reusing the texture lets the backend refresh its copy instead of making a new one.
-    if (m_texture) {
-        m_texture->setImage(std::move(image));
-    } else {
-        m_texture = Texture::create(std::move(image));
-    }
+void Label::setDerivedImage(DerivedImageMaker make) {
+    m_makeDerived = std::move(make);
+    m_dirty = true;
+}
+
+namespace {
+// Reusing a texture lets the backend refresh its copy instead of making a new one.
+void replacePixels(RefPtr<Texture>& texture, Image image) {
+    if (image.empty())
+        texture.reset();
+    else if (texture)
+        texture->setImage(std::move(image));
+    else
+        texture = Texture::create(std::move(image));
+}
+}  // namespace
+
+void Label::setPixels(Image image, Image derived) {
+    m_textureSize = image.empty() ? Size() : Size(static_cast<float>(image.width), static_cast<float>(image.height));
+    replacePixels(m_texture, std::move(image));
+    replacePixels(m_derivedTexture, std::move(derived));
 }
 
 void Label::requestPixels() {
@@ -158,14 +167,15 @@ void Label::requestPixels() {
     if (!m_dirty) return;
     measureContent();
     m_dirty = false;
-    m_job = queue->submit(m_text, style());
+    m_job = queue->submit(m_text, style(), m_makeDerived);
 }
 
 void Label::takeRenderedPixels() {
     if (!m_job || !m_job->ready()) return;
     Image image = m_job->takeImage();
+    Image derived = m_job->takeDerivedImage();
     m_job.reset();
-    setPixels(std::move(image));
+    setPixels(std::move(image), std::move(derived));
 }
 
 TextStyle Label::style() const {
@@ -226,6 +236,21 @@ void Label::draw(Renderer& renderer, const Affine& toWorld, Color4B color) {
     // Image rows run downward from the top of the text.
     const Rect pixels(x0 - x, (y + text.height) - y1, x1 - x0, y1 - y0);
     renderer.drawQuad(m_texture.get(), corners, pixels, tint);
+}
+
+namespace {
+void requestVisibleLabelPixels(Node* node) {
+    if (!node->isVisible()) return;
+    if (auto* label = dynamic_cast<Label*>(node)) label->requestPixels();
+    for (Node* child : node->children()) requestVisibleLabelPixels(child);
+}
+}  // namespace
+
+void requestShownLabelPixels(Node* root) {
+    // Without a queue the pixels would be made here, in the frame that builds the scene, instead
+    // of in the one that first draws it: they are left to that draw.
+    if (!textRenderQueue() || !fontRasterizer()) return;
+    if (root && root->isShown()) requestVisibleLabelPixels(root);
 }
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 // Without a rasterizer (headless runs without fonts) the label has no size and draws nothing.
 // With a text render queue installed, a label's pixels are made on the queue's thread when it is
 // first drawn and shown from the first frame after they are ready (until then it shows the pixels
-// of its previous text, if any); its size is measured on the engine thread all the same.
+// of its previous text, if any); its size is measured on the engine thread all the same. A label
+// may also ask for a second image made from its rendered text (an outline); it is made where the
+// text renders, right after it, and shown with the text it was made from.
 
 #include "engine/nodes/Node.h"
 #include "engine/render/Renderer.h"
@@ -72,6 +74,15 @@ public:
     Size textSize() const { return m_textSize; }
     // The rendered text (white glyphs in their alpha), or nullptr before the first render.
     Texture* texture() const { return m_texture.get(); }
+    // Has `make` turn every rendering of the text into a second image as well, made where the
+    // text renders (on the text queue's thread when there is one); an empty maker stops it. The
+    // text renders again for it at the next draw.
+    void setDerivedImage(DerivedImageMaker make);
+    // What the maker made from the pixels texture() holds, or nullptr (no maker, or nothing yet).
+    Texture* derivedTexture() const { return m_derivedTexture.get(); }
+    // Asks for the pixels of a changed text now instead of at the next draw: on the text queue
+    // when one is installed (they show from the next frame), otherwise rendered at once.
+    void requestPixels();
 
     void visit(Renderer& renderer, const Affine& parentToWorld, uint8_t parentOpacity, Color3B parentColor) override;
     void draw(Renderer& renderer, const Affine& toWorld, Color4B color) override;
@@ -82,12 +93,9 @@ private:
     TextStyle style() const;
     // Sets the label's size from the dimensions and the rendered text.
     void updateSize();
-    // Makes the pixels for a changed text: on the text render queue when one is installed,
-    // otherwise now.
-    void requestPixels();
     // Shows the pixels the queue has made, once they are ready.
     void takeRenderedPixels();
-    void setPixels(Image image);
+    void setPixels(Image image, Image derived);
 
     std::string m_text;
     std::string m_font;
@@ -97,11 +105,18 @@ private:
     VAlign m_vAlign = VAlign::Top;
     Color4B m_textColor;
     RefPtr<Texture> m_texture;
-    Size m_textureSize;                    // of the pixels in m_texture
+    Size m_textureSize;  // of the pixels in m_texture
+    DerivedImageMaker m_makeDerived;
+    RefPtr<Texture> m_derivedTexture;      // made from the pixels in m_texture
     std::shared_ptr<TextRenderJob> m_job;  // the text being rendered on the queue
     Size m_textSize;
     bool m_dirty = true;
     bool m_sizeCurrent = false;  // m_textSize is that of the text and style as they are now
 };
+
+// Hands the text of every shown label in the tree under `root` (root included) to the text render
+// queue now, so that a scene built in one frame shows its words from its first drawn frame. Does
+// nothing without a queue: the labels then render as they are first drawn.
+void requestShownLabelPixels(Node* root);
 
 }  // namespace engine

@@ -28,10 +28,12 @@ void TextRenderQueue::stop() {
     m_idle.notify_all();
 }
 
-std::shared_ptr<TextRenderJob> TextRenderQueue::submit(const std::string& utf8, TextStyle style) {
+std::shared_ptr<TextRenderJob> TextRenderQueue::submit(const std::string& utf8, TextStyle style,
+                                                       DerivedImageMaker makeDerived) {
     auto job = std::make_shared<TextRenderJob>();
     job->m_text = utf8;
     job->m_style = std::move(style);
+    job->m_makeDerived = std::move(makeDerived);
     // The thread must not read the engine thread's language while it may change.
     job->m_language = textLanguage();
     ++m_submitted;
@@ -65,6 +67,7 @@ void TextRenderQueue::run() {
         lock.unlock();
         job->m_image =
             m_rasterizer ? m_rasterizer->renderInLanguage(job->m_text, job->m_style, job->m_language) : Image{};
+        if (job->m_makeDerived && !job->m_image.empty()) job->m_derived = job->m_makeDerived(job->m_image);
         job->m_ready.store(true, std::memory_order_release);
         lock.lock();
         m_busy = false;

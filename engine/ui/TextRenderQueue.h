@@ -26,13 +26,17 @@ public:
     bool ready() const { return m_ready.load(std::memory_order_acquire); }
     // The rendered image (white coverage, as FontRasterizer::render); once ready only.
     Image takeImage() { return std::move(m_image); }
+    // What the job's maker made from the rendered image (empty without a maker); once ready only.
+    Image takeDerivedImage() { return std::move(m_derived); }
 
 private:
     friend class TextRenderQueue;
     std::string m_text;
     TextStyle m_style;
     std::string m_language;
+    DerivedImageMaker m_makeDerived;
     Image m_image;
+    Image m_derived;
     std::atomic<bool> m_ready{false};
 };
 
@@ -49,8 +53,9 @@ public:
     // Stops the thread after the text it is on and drops the queued texts (not made ready); the
     // rasterizer stays until the queue is destroyed. Submitting afterwards starts the thread again.
     void stop();
-    // Queues a text in the language of textLanguage() now.
-    std::shared_ptr<TextRenderJob> submit(const std::string& utf8, TextStyle style);
+    // Queues a text in the language of textLanguage() now; when `makeDerived` is set, it runs on
+    // the queue's thread right after the text renders, on the rendered image.
+    std::shared_ptr<TextRenderJob> submit(const std::string& utf8, TextStyle style, DerivedImageMaker makeDerived = {});
     // Waits until every queued text is rendered, or `limit` has passed; true when none is left.
     bool waitUntilIdle(std::chrono::milliseconds limit);
     // Texts queued so far (the runner's screenshot tells from it whether a draw asked for any).

@@ -1,10 +1,21 @@
 // The ink edge of light captions: every glyph pixel spreads its alpha over a round
-// neighbourhood of the edge image, which is larger by the radius on every side.
+// neighbourhood of the edge image, which is larger by the radius on every side; a caption makes
+// it with its text's pixels, wherever those are made.
 
 #include "app/CaptionEdge.h"
 
+#include "app/ImageLabels.h"
+#include "engine/core/SceneManager.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/HeadlessSurface.h"
+#include "engine/platform/TtfFontRasterizer.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/TextRenderQueue.h"
+
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,4 +74,58 @@ TEST(CaptionEdge, GlyphPixelsSpreadOverARoundNeighbourhood) {
         EXPECT_EQ((engine::Color4B{centre[0], centre[1], centre[2], centre[3]}), ink);
     }
     EXPECT_TRUE(captionEdgeImage(engine::Image{}, 2, ink).empty());
+}
+
+// A caption drawn on a headless frame, once with its pixels made on the engine thread and once on
+// a text queue as the runner makes them: the two frames and the two edges match pixel for pixel.
+TEST(CaptionEdge, ACaptionsEdgeMadeWithItsTextOnTheTextThreadEqualsTheOneMadeOnTheEngineThread) {
+    engine::TtfFontRasterizer fonts;
+    engine::setFontRasterizer(&fonts);
+    engine::HeadlessSurface surface{engine::Size(720, 1280)};
+    auto& sm = engine::SceneManager::instance();
+    sm.setRenderer(surface.renderer());
+    sm.setDesignResolution({720, 1280}, engine::ResolutionPolicy::ExactFit);
+    struct Drawn {
+        engine::Image frame, edge;
+        bool hasEdge = false;
+    };
+    auto draw = [&](engine::Color4B colour, engine::TextRenderQueue* queue) {
+        engine::setTextRenderQueue(queue);
+        engine::Scene* scene = engine::Scene::create();
+        engine::Label* caption = createCaptionLabel("Leaderboard", 30, 150, colour);
+        caption->setPosition(360, 640);
+        scene->addChild(caption);
+        sm.runWithScene(scene);
+        sm.drawScene();
+        if (queue) {
+            EXPECT_TRUE(queue->waitUntilIdle(std::chrono::seconds(10)));
+            sm.drawScene();
+        }
+        Drawn d;
+        d.frame = surface.renderer()->readPixels();
+        d.hasEdge = caption->derivedTexture() != nullptr;
+        if (d.hasEdge) d.edge = caption->derivedTexture()->image();
+        sm.reset();
+        engine::setTextRenderQueue(nullptr);
+        return d;
+    };
+    struct Case {
+        const char* name;
+        engine::Color4B colour;
+        bool edged;
+    };
+    const Case cases[] = {{"white words are edged", {255, 255, 255, 255}, true},
+                          {"dark words are not", {45, 38, 56, 255}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Drawn here = draw(c.colour, nullptr);
+        engine::TextRenderQueue queue(std::make_unique<engine::TtfFontRasterizer>());
+        const Drawn queued = draw(c.colour, &queue);
+        EXPECT_EQ(here.hasEdge, c.edged);
+        EXPECT_EQ(queued.hasEdge, c.edged);
+        EXPECT_TRUE(queued.edge.rgba == here.edge.rgba);
+        EXPECT_TRUE(queued.frame.rgba == here.frame.rgba);
+    }
+    sm.setRenderer(nullptr);
+    engine::setFontRasterizer(nullptr);
 }

@@ -11,7 +11,10 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -105,6 +108,52 @@ TEST_F(TextRenderQueueTest, ATextChangedWhileRenderingShowsOnlyTheNewOne) {
     engine::SceneManager::instance().runWithScene(direct);
     EXPECT_TRUE(frame().rgba == shown.rgba);
     EXPECT_FALSE(empty.rgba == shown.rgba);
+}
+
+TEST_F(TextRenderQueueTest, PixelsAskedForAtBuildShowWithTheirDerivedImageFromTheFirstFrame) {
+    // A derived image that differs from the glyphs (inverted alpha) and notes the threads it ran on.
+    std::mutex lock;
+    std::vector<std::thread::id> ranOn;
+    auto build = [&] {
+        engine::Scene* scene = engine::Scene::create();
+        engine::Label* label = engine::Label::createWithSystemFont("Outlined words", "Arial-Bold", 40);
+        label->setPosition(360, 640);
+        label->setDerivedImage([&](const engine::Image& glyphs) {
+            std::lock_guard<std::mutex> hold(lock);
+            ranOn.push_back(std::this_thread::get_id());
+            engine::Image out = glyphs;
+            for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = static_cast<uint8_t>(255 - out.rgba[i]);
+            return out;
+        });
+        scene->addChild(label);
+        engine::Label* hidden = engine::Label::createWithSystemFont("not shown", "Arial", 30);
+        hidden->setVisible(false);
+        scene->addChild(hidden);
+        engine::SceneManager::instance().runWithScene(scene);
+        return label;
+    };
+    engine::Label* direct = build();
+    // Without a queue the words wait for the draw, not to load the frame that builds the scene.
+    engine::requestShownLabelPixels(engine::SceneManager::instance().runningScene());
+    EXPECT_EQ(direct->texture(), nullptr);
+    const engine::Image onEngineThread = frame();
+    ASSERT_NE(direct->derivedTexture(), nullptr);
+    const engine::Image derivedHere = direct->derivedTexture()->image();
+    EXPECT_FALSE(derivedHere.rgba == direct->texture()->image().rgba);
+    engine::SceneManager::instance().reset();
+
+    engine::TextRenderQueue queue(std::make_unique<engine::TtfFontRasterizer>());
+    engine::setTextRenderQueue(&queue);
+    engine::Label* queued = build();
+    engine::requestShownLabelPixels(engine::SceneManager::instance().runningScene());
+    EXPECT_EQ(queue.submitted(), 1u);  // the hidden label waits until it is shown
+    ASSERT_TRUE(queue.waitUntilIdle(std::chrono::seconds(10)));
+    EXPECT_TRUE(frame().rgba == onEngineThread.rgba);  // the first draw has the text
+    ASSERT_NE(queued->derivedTexture(), nullptr);
+    EXPECT_TRUE(queued->derivedTexture()->image().rgba == derivedHere.rgba);
+    ASSERT_EQ(ranOn.size(), 2u);
+    EXPECT_EQ(ranOn[0], std::this_thread::get_id());
+    EXPECT_NE(ranOn[1], std::this_thread::get_id());
 }
 
 }  // namespace

@@ -8,12 +8,20 @@
 #include "app/ConsentTexts.h"
 #include "consent/GdprManager.h"
 #include "engine/audio/Audio.h"
+#include "engine/platform/HeadlessSurface.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/ui/TextRenderQueue.h"
 #include "game/PuzzlePrefetch.h"
 #include "more/MoreManager.h"
 #include "select/SelectLayer.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 TEST_F(TitleTest, RubyDisplayIsRightAlignedAndCapped) {
     TitleLayer* t = enter();
@@ -220,6 +228,38 @@ TEST_F(TitleTest, ABuildAfterItsImagesWerePrefetchedDecodesNoneInItsFrame) {
         cache.releasePrefetch();
         cache.removeAll();
     }
+}
+
+TEST_F(TitleTest, TheFirstDrawnFrameHasTheWordsOfEveryShownLabel) {
+    // Drawn as the runner draws: labels' text renders on a text queue, which each frame waits for.
+    const ScopedFonts fonts;
+    engine::TextRenderQueue queue(std::make_unique<engine::TtfFontRasterizer>());
+    engine::setTextRenderQueue(&queue);
+    engine::HeadlessSurface surface{engine::Size(720, 1280)};
+    engine::SceneManager::instance().setRenderer(surface.renderer());
+    ex_cAttendance = 1;  // the calendar greets the player, with words of its own
+    ex_cInfo[kInfoAttendDay] = 3;
+    stopScene();
+    engine::Scene* scene = TitleLayer::scene();
+    engine::SceneManager::instance().runWithScene(scene);
+    ASSERT_TRUE(queue.waitUntilIdle(std::chrono::seconds(10)));
+    frames(1);
+    std::vector<std::string> missing;
+    int shown = 0;
+    std::function<void(const engine::Node*)> check = [&](const engine::Node* node) {
+        if (!node->isVisible()) return;
+        if (auto* label = dynamic_cast<const engine::Label*>(node); label && !label->string().empty()) {
+            ++shown;
+            if (!label->texture()) missing.push_back(label->string());
+        }
+        for (const engine::Node* child : node->children()) check(child);
+    };
+    check(scene);
+    EXPECT_GE(shown, 8);  // the menu's and the calendar's
+    EXPECT_TRUE(missing.empty()) << testing::PrintToString(missing);
+    stopScene();
+    engine::SceneManager::instance().setRenderer(nullptr);
+    engine::setTextRenderQueue(nullptr);
 }
 
 TEST_F(TitleTest, ChallengeShowsTheBestTimeAndHandsA225PieceTurnedGameOver) {

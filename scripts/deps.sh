@@ -9,6 +9,8 @@ PACKAGES=(
   # engine: window, input, renderer, audio, fonts, images, property lists, JSON, HTTP
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libwebp-dev libpng-dev
   libpugixml-dev libjsoncpp-dev libcurl4-openssl-dev
+  # opened at run time on first use (HTTP, sound, online), so named beside their headers' packages
+  libcurl4 libsdl2-mixer-2.0-0 libmosquitto1
   # desktop host: the players' JPEG photos (libjpeg-turbo)
   libjpeg62-turbo-dev
   # asset generator: drawing, text, Ogg Vorbis encoding

@@ -1,6 +1,7 @@
 #include "desktop/online/MqttClient.h"
 
-#include <mosquitto.h>
+#include "desktop/online/MosquittoLibrary.h"
+
 #include <mqtt_protocol.h>
 
 #include <cerrno>
@@ -14,50 +15,52 @@ namespace {
 constexpr int kKeepAliveSeconds = 10;
 constexpr int kQos = 1;
 
-void libraryInit() {
-    static const int once = [] {
-        mosquitto_lib_init();
-        return 0;
-    }();
+// The library's table, initialised once per process; null with the reason in `error`.
+const MosquittoLibrary* openLibrary(std::string& error) {
+    const MosquittoLibrary* lib = MosquittoLibrary::get(error);
+    if (!lib) return nullptr;
+    static const int once = lib->libInit();
     (void)once;
+    return lib;
 }
 
 }  // namespace
 
 MqttClient::MqttClient(std::string clientId, Handlers handlers)
     : m_id(std::move(clientId)), m_handlers(std::move(handlers)) {
-    libraryInit();
-    m_mosq = mosquitto_new(m_id.c_str(), true, this);
+    m_lib = openLibrary(m_unavailable);
+    if (!m_lib) return;
+    m_mosq = m_lib->make(m_id.c_str(), true, this);
     if (!m_mosq) return;
-    mosquitto_int_option(m_mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
+    m_lib->intOption(m_mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V5);
     // A count is a few bytes: sent at once, not held back to be merged with the next.
-    mosquitto_int_option(m_mosq, MOSQ_OPT_TCP_NODELAY, 1);
-    mosquitto_connect_callback_set(m_mosq, &MqttClient::onConnect);
-    mosquitto_disconnect_callback_set(m_mosq, &MqttClient::onDisconnect);
-    mosquitto_message_callback_set(m_mosq, &MqttClient::onMessage);
+    m_lib->intOption(m_mosq, MOSQ_OPT_TCP_NODELAY, 1);
+    m_lib->connectCallbackSet(m_mosq, &MqttClient::onConnect);
+    m_lib->disconnectCallbackSet(m_mosq, &MqttClient::onDisconnect);
+    m_lib->messageCallbackSet(m_mosq, &MqttClient::onMessage);
 }
 
 MqttClient::~MqttClient() {
     disconnect();
-    if (m_mosq) mosquitto_destroy(m_mosq);
+    if (m_mosq) m_lib->destroy(m_mosq);
 }
 
 void MqttClient::setWill(const std::string& topic, const std::string& payload, int keptSeconds) {
     if (!m_mosq) return;
     mosquitto_property* properties = nullptr;
-    if (keptSeconds > 0 && mosquitto_property_add_int32(&properties, MQTT_PROP_MESSAGE_EXPIRY_INTERVAL,
-                                                        static_cast<uint32_t>(keptSeconds)) != MOSQ_ERR_SUCCESS) {
-        mosquitto_property_free_all(&properties);
+    if (keptSeconds > 0 && m_lib->propertyAddInt32(&properties, MQTT_PROP_MESSAGE_EXPIRY_INTERVAL,
+                                                   static_cast<uint32_t>(keptSeconds)) != MOSQ_ERR_SUCCESS) {
+        m_lib->propertyFreeAll(&properties);
         keptSeconds = 0;
     }
     // The library owns the properties once they are set; on failure they are still ours.
-    if (mosquitto_will_set_v5(m_mosq, topic.c_str(), static_cast<int>(payload.size()), payload.data(), kQos,
-                              keptSeconds > 0, properties) != MOSQ_ERR_SUCCESS)
-        mosquitto_property_free_all(&properties);
+    if (m_lib->willSetV5(m_mosq, topic.c_str(), static_cast<int>(payload.size()), payload.data(), kQos, keptSeconds > 0,
+                         properties) != MOSQ_ERR_SUCCESS)
+        m_lib->propertyFreeAll(&properties);
 }
 
 void MqttClient::setLogin(const std::string& user, const std::string& password) {
-    if (m_mosq) mosquitto_username_pw_set(m_mosq, user.c_str(), password.c_str());
+    if (m_mosq) m_lib->usernamePwSet(m_mosq, user.c_str(), password.c_str());
 }
 
 bool MqttClient::connectAsync(const std::string& host, int port, std::string& error) {
@@ -66,7 +69,9 @@ bool MqttClient::connectAsync(const std::string& host, int port, std::string& er
 
 bool MqttClient::startConnecting(const std::string& host, int port, bool blocking, std::string& error) {
     if (!m_mosq) {
-        error = "cannot make an MQTT client";
+        error = m_lib ? "cannot make an MQTT client"
+                      : "cannot connect to " + host + ":" + std::to_string(port) +
+                            ": MQTT is unavailable: " + m_unavailable;
         return false;
     }
     stopLoop();
@@ -77,17 +82,17 @@ bool MqttClient::startConnecting(const std::string& host, int port, bool blockin
         m_disconnectAsked = false;
     }
     // One attempt only: a lost connection is reported, not silently retried.
-    mosquitto_reconnect_delay_set(m_mosq, 3600, 3600, false);
-    int rc = blocking ? mosquitto_connect(m_mosq, host.c_str(), port, kKeepAliveSeconds)
-                      : mosquitto_connect_async(m_mosq, host.c_str(), port, kKeepAliveSeconds);
+    m_lib->reconnectDelaySet(m_mosq, 3600, 3600, false);
+    int rc = blocking ? m_lib->connect(m_mosq, host.c_str(), port, kKeepAliveSeconds)
+                      : m_lib->connectAsync(m_mosq, host.c_str(), port, kKeepAliveSeconds);
     if (rc != MOSQ_ERR_SUCCESS) {
         error = "cannot connect to " + host + ":" + std::to_string(port) + ": " +
-                (rc == MOSQ_ERR_ERRNO ? std::string(std::strerror(errno)) : std::string(mosquitto_strerror(rc)));
+                (rc == MOSQ_ERR_ERRNO ? std::string(std::strerror(errno)) : std::string(m_lib->strerror(rc)));
         return false;
     }
-    rc = mosquitto_loop_start(m_mosq);
+    rc = m_lib->loopStart(m_mosq);
     if (rc != MOSQ_ERR_SUCCESS) {
-        error = std::string("cannot start the MQTT thread: ") + mosquitto_strerror(rc);
+        error = std::string("cannot start the MQTT thread: ") + m_lib->strerror(rc);
         return false;
     }
     m_loopRunning = true;
@@ -116,7 +121,7 @@ void MqttClient::disconnect() {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_disconnectAsked = true;
     }
-    mosquitto_disconnect(m_mosq);
+    m_lib->disconnect(m_mosq);
     stopLoop();
     std::lock_guard<std::mutex> lock(m_mutex);
     m_connected = false;
@@ -126,7 +131,7 @@ void MqttClient::stopLoop() {
     if (!m_loopRunning) return;
     // Not forced: cancelling the thread could leave a lock of a message handler held. After the
     // disconnect request the thread ends by itself (loop_stop also wakes it from a wait).
-    mosquitto_loop_stop(m_mosq, false);
+    m_lib->loopStop(m_mosq, false);
     m_loopRunning = false;
 }
 
@@ -137,16 +142,16 @@ bool MqttClient::isConnected() const {
 
 bool MqttClient::publish(const std::string& topic, const std::string& payload) {
     if (!m_mosq) return false;
-    return mosquitto_publish(m_mosq, nullptr, topic.c_str(), static_cast<int>(payload.size()), payload.data(), kQos,
-                             false) == MOSQ_ERR_SUCCESS;
+    return m_lib->publish(m_mosq, nullptr, topic.c_str(), static_cast<int>(payload.size()), payload.data(), kQos,
+                          false) == MOSQ_ERR_SUCCESS;
 }
 
 bool MqttClient::subscribe(const std::string& filter) {
-    return m_mosq && mosquitto_subscribe(m_mosq, nullptr, filter.c_str(), kQos) == MOSQ_ERR_SUCCESS;
+    return m_mosq && m_lib->subscribe(m_mosq, nullptr, filter.c_str(), kQos) == MOSQ_ERR_SUCCESS;
 }
 
 bool MqttClient::unsubscribe(const std::string& filter) {
-    return m_mosq && mosquitto_unsubscribe(m_mosq, nullptr, filter.c_str()) == MOSQ_ERR_SUCCESS;
+    return m_mosq && m_lib->unsubscribe(m_mosq, nullptr, filter.c_str()) == MOSQ_ERR_SUCCESS;
 }
 
 void MqttClient::onConnect(mosquitto*, void* self, int rc) {
@@ -183,7 +188,7 @@ void MqttClient::onDisconnect(mosquitto* mosq, void* self, int /*rc*/) {
             std::lock_guard<std::mutex> lock(c->m_mutex);
             c->m_disconnectAsked = true;
         }
-        mosquitto_disconnect(mosq);
+        c->m_lib->disconnect(mosq);
     }
     if (c->m_handlers.disconnected && (wasConnected || !asked)) c->m_handlers.disconnected(asked);
 }

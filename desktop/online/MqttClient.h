@@ -1,7 +1,8 @@
 #pragma once
 // One MQTT 5 client on libmosquitto with its own network thread: connects without blocking the
 // caller (or waits for the broker's answer when asked to), publishes and subscribes at QoS 1,
-// and hands connection changes and messages to the handlers on that thread. The handlers must
+// and hands connection changes and messages to the handlers on that thread. The first client
+// loads libmosquitto; without it every connection attempt fails with a message naming it. The handlers must
 // not call back into the client's destructor; everything else is safe from any thread.
 
 #include <condition_variable>
@@ -13,6 +14,8 @@ struct mosquitto;
 struct mosquitto_message;
 
 namespace online {
+
+struct MosquittoLibrary;
 
 class MqttClient {
 public:
@@ -59,6 +62,8 @@ private:
 
     std::string m_id;
     Handlers m_handlers;
+    const MosquittoLibrary* m_lib = nullptr;  // null when libmosquitto could not be opened
+    std::string m_unavailable;                // why it could not
     mosquitto* m_mosq = nullptr;
     bool m_loopRunning = false;
     mutable std::mutex m_mutex;

@@ -1,9 +1,8 @@
 #include "engine/network/HttpClient.h"
 
 #include "engine/core/EngineThread.h"
+#include "engine/network/CurlLibrary.h"
 #include "engine/network/HttpUrl.h"
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +23,7 @@ struct HttpClient::Job {
 
 // A job while the worker runs it. Only the worker thread touches it.
 struct HttpClient::Transfer {
+    const CurlLibrary& curl;
     std::unique_ptr<Job> job;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
@@ -33,9 +33,10 @@ struct HttpClient::Transfer {
     SteadyClock::time_point lastData;
     char errorText[CURL_ERROR_SIZE] = {};
 
+    explicit Transfer(const CurlLibrary& library) : curl(library) {}
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        if (headers) curl_slist_free_all(headers);
+        if (easy) curl.easyCleanup(easy);
+        if (headers) curl.slistFreeAll(headers);
     }
 
     static size_t onBody(char* data, size_t size, size_t count, void* self) {
@@ -63,35 +64,35 @@ struct HttpClient::Transfer {
     }
 
     bool setUp() {
-        easy = curl_easy_init();
+        easy = curl.easyInit();
         if (!easy) return false;
         const HttpRequest& r = job->request;
-        curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.connectTimeout.count()));
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.totalTimeout.count()));
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBodyBytes));
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-        curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &Transfer::onConnected);
-        curl_easy_setopt(easy, CURLOPT_PREREQDATA, this);
+        curl.easySetopt(easy, CURLOPT_URL, r.url.c_str());
+        curl.easySetopt(easy, CURLOPT_PRIVATE, this);
+        curl.easySetopt(easy, CURLOPT_ERRORBUFFER, errorText);
+        curl.easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl.easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl.easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl.easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl.easySetopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+        curl.easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.connectTimeout.count()));
+        curl.easySetopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.totalTimeout.count()));
+        curl.easySetopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBodyBytes));
+        curl.easySetopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+        curl.easySetopt(easy, CURLOPT_WRITEDATA, this);
+        curl.easySetopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+        curl.easySetopt(easy, CURLOPT_HEADERDATA, this);
+        curl.easySetopt(easy, CURLOPT_PREREQFUNCTION, &Transfer::onConnected);
+        curl.easySetopt(easy, CURLOPT_PREREQDATA, this);
         if (r.method == HttpMethod::Post) {
-            curl_easy_setopt(easy, CURLOPT_POST, 1L);
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body.data());
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+            curl.easySetopt(easy, CURLOPT_POST, 1L);
+            curl.easySetopt(easy, CURLOPT_POSTFIELDS, r.body.data());
+            curl.easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
             // No "100 continue" round trip: the bodies are small.
-            headers = curl_slist_append(headers, "Expect:");
+            headers = curl.slistAppend(headers, "Expect:");
         }
-        for (const auto& [name, value] : r.headers) headers = curl_slist_append(headers, (name + ": " + value).c_str());
-        if (headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        for (const auto& [name, value] : r.headers) headers = curl.slistAppend(headers, (name + ": " + value).c_str());
+        if (headers) curl.easySetopt(easy, CURLOPT_HTTPHEADER, headers);
         lastData = SteadyClock::now();
         return true;
     }
@@ -101,14 +102,14 @@ struct HttpClient::Transfer {
         HttpResponse out;
         out.tag = job->request.tag;
         long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        curl.easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         out.statusCode = static_cast<int>(status);
         if (overCap || result == CURLE_FILESIZE_EXCEEDED) {
             out.error = "answer body over its cap of " + std::to_string(job->request.maxBodyBytes) + " bytes";
         } else if (result == CURLE_TOO_MANY_REDIRECTS) {
             out.error = "more than " + std::to_string(kMaxRedirects) + " redirects";
         } else if (result != CURLE_OK) {
-            out.error = errorText[0] ? errorText : curl_easy_strerror(result);
+            out.error = errorText[0] ? errorText : curl.easyStrerror(result);
         } else if (status < 200 || status >= 300) {
             out.error = "HTTP status " + std::to_string(status);
             out.body = body;
@@ -134,7 +135,8 @@ HttpRequestId HttpClient::send(HttpRequest request, HttpCallback done) {
     std::unique_lock<std::mutex> lock(m_lock);
     const HttpRequestId id = m_nextId++;
     m_live.insert(id);
-    const std::string problem = httpUrlProblem(request.url);
+    // Once libcurl is known to be missing, every request fails at once with the same reason.
+    const std::string problem = m_unavailable.empty() ? httpUrlProblem(request.url) : m_unavailable;
     if (!problem.empty()) {
         lock.unlock();
         HttpResponse refused;
@@ -152,7 +154,7 @@ HttpRequestId HttpClient::send(HttpRequest request, HttpCallback done) {
         m_stop = false;
         m_worker = std::thread([this] { workerLoop(); });
     }
-    if (m_multi) curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+    wakeWorker();
     return id;
 }
 
@@ -166,7 +168,7 @@ void HttpClient::cancel(HttpRequestId id) {
         return;
     }
     m_cancelled.push_back(id);
-    if (m_multi) curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+    wakeWorker();
 }
 
 size_t HttpClient::pendingCount() const {
@@ -194,7 +196,7 @@ void HttpClient::shutdown() {
         m_idle.notify_all();
         m_incoming.clear();
         m_cancelled.clear();
-        if (m_multi) curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+        wakeWorker();
         worker.swap(m_worker);
     }
     if (worker.joinable()) worker.join();
@@ -208,16 +210,44 @@ void HttpClient::deliver(HttpRequestId id, HttpCallback done, HttpResponse respo
     if (done) done(response);
 }
 
+void HttpClient::wakeWorker() {
+    if (m_multi) m_curl->multiWakeup(static_cast<CURLM*>(m_multi));
+}
+
+void HttpClient::failQueued(const std::string& reason) {
+    for (auto& job : m_incoming) {
+        HttpResponse failed;
+        failed.error = reason;
+        failed.tag = job->request.tag;
+        const HttpRequestId id = job->id;
+        runOnEngineThread([this, id, done = std::move(job->done), failed] { deliver(id, done, failed); });
+        m_working.erase(id);
+    }
+    m_incoming.clear();
+    m_idle.notify_all();
+}
+
 void HttpClient::workerLoop() {
-    std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    CURLM* multi = curl_multi_init();
+    // libcurl is opened here, on the worker, so that loading it and its libraries never holds
+    // up a frame.
+    std::string unavailable;
+    const CurlLibrary* curl = CurlLibrary::get(unavailable);
+    if (!curl) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_unavailable = "HTTP is unavailable: " + unavailable;
+        failQueued(m_unavailable);
+        return;
+    }
+    std::call_once(g_curlInit, [curl] { curl->globalInit(CURL_GLOBAL_DEFAULT); });
+    CURLM* multi = curl->multiInit();
     {
         std::lock_guard<std::mutex> lock(m_lock);
+        m_curl = curl;
         m_multi = multi;
     }
     std::vector<std::unique_ptr<Transfer>> active;
     auto finish = [&](Transfer* t, HttpResponse response) {
-        curl_multi_remove_handle(multi, t->easy);
+        curl->multiRemoveHandle(multi, t->easy);
         const HttpRequestId id = t->job->id;
         HttpCallback done = std::move(t->job->done);
         runOnEngineThread(
@@ -234,7 +264,7 @@ void HttpClient::workerLoop() {
                 break;
             }
             for (auto& job : m_incoming) {
-                auto t = std::make_unique<Transfer>();
+                auto t = std::make_unique<Transfer>(*curl);
                 t->job = std::move(job);
                 if (!t->setUp()) {
                     HttpResponse failed;
@@ -246,26 +276,26 @@ void HttpClient::workerLoop() {
                     m_idle.notify_all();
                     continue;
                 }
-                curl_multi_add_handle(multi, t->easy);
+                curl->multiAddHandle(multi, t->easy);
                 active.push_back(std::move(t));
             }
             m_incoming.clear();
             for (HttpRequestId id : m_cancelled) {
                 auto it = std::find_if(active.begin(), active.end(), [id](const auto& a) { return a->job->id == id; });
                 if (it == active.end()) continue;
-                curl_multi_remove_handle(multi, (*it)->easy);
+                curl->multiRemoveHandle(multi, (*it)->easy);
                 active.erase(it);
             }
             m_cancelled.clear();
         }
 
         int running = 0;
-        curl_multi_perform(multi, &running);
+        curl->multiPerform(multi, &running);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* msg = curl->multiInfoRead(multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             Transfer* t = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+            curl->easyGetinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
             if (t) finish(t, t->response(msg->data.result));
         }
 
@@ -283,12 +313,12 @@ void HttpClient::workerLoop() {
             ++i;
         }
 
-        curl_multi_poll(multi, nullptr, 0, active.empty() ? 1000 : 20, nullptr);
+        curl->multiPoll(multi, nullptr, 0, active.empty() ? 1000 : 20, nullptr);
     }
 
-    for (auto& t : active) curl_multi_remove_handle(multi, t->easy);
+    for (auto& t : active) curl->multiRemoveHandle(multi, t->easy);
     active.clear();
-    curl_multi_cleanup(multi);
+    curl->multiCleanup(multi);
 }
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 #pragma once
 // The engine's HTTP client: requests run on one worker thread (libcurl's multi interface) and
-// each completion runs on the engine thread at the start of a frame, never on the worker. A
-// cancelled request never calls back. Redirects are followed at most 3 times and only to http or
-// https addresses; every answer body has a cap. send, cancel and shutdown are for the engine
+// each completion runs on the engine thread at the start of a frame, never on the worker. The
+// worker opens libcurl when the first request starts it; without the library every request
+// completes with an error that names it. A cancelled request never calls back. Redirects are followed at most 3 times
+// and only to http or https addresses; every answer body has a cap. send, cancel and shutdown are for the engine
 // thread.
 
 #include "engine/network/HttpRequest.h"
@@ -15,10 +16,13 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
 namespace engine {
+
+struct CurlLibrary;
 
 using HttpCallback = std::function<void(const HttpResponse&)>;
 using HttpRequestId = uint64_t;
@@ -57,6 +61,10 @@ private:
     void deliver(HttpRequestId id, HttpCallback done, HttpResponse response);
     // The worker is done with the request: its completion is queued.
     void finished(HttpRequestId id);
+    // Wakes the worker from its wait on the network (m_lock held).
+    void wakeWorker();
+    // Completes every queued request with `reason` (m_lock held).
+    void failQueued(const std::string& reason);
 
     mutable std::mutex m_lock;
     std::vector<std::unique_ptr<Job>> m_incoming;
@@ -66,7 +74,9 @@ private:
     std::condition_variable m_idle;     // signalled whenever m_working shrinks
     HttpRequestId m_nextId = 1;
     bool m_stop = false;
-    void* m_multi = nullptr;  // the worker's CURLM, kept to wake it from other threads
+    void* m_multi = nullptr;              // the worker's CURLM, kept to wake it from other threads
+    const CurlLibrary* m_curl = nullptr;  // set with m_multi
+    std::string m_unavailable;            // why libcurl could not be opened, once the worker tried
     std::thread m_worker;
 };
 

@@ -2,11 +2,12 @@
 
 #include "engine/audio/Resample.h"
 #include "engine/core/Log.h"
+#include "engine/platform/MixerLibrary.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -24,11 +25,19 @@ constexpr int kMixChannels = 16;
 // every play does not fill memory with nearly identical sounds.
 constexpr int kPitchSteps = 100;
 
+// The mixer's table once a backend has opened it; every chunk and tune was made through it.
+const MixerLibrary& openedMixer() {
+    std::string unused;
+    const MixerLibrary* mixer = MixerLibrary::get(unused);
+    assert(mixer);
+    return *mixer;
+}
+
 struct ChunkDeleter {
-    void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+    void operator()(Mix_Chunk* chunk) const { openedMixer().freeChunk(chunk); }
 };
 struct MusicDeleter {
-    void operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
+    void operator()(Mix_Music* music) const { openedMixer().freeMusic(music); }
 };
 
 // One decoded effect. A pitched copy owns its resampled samples; the chunk only points at them,
@@ -49,6 +58,7 @@ uint8_t volumeByte(float level) {
 }  // namespace
 
 struct SdlAudioBackend::State {
+    const MixerLibrary* mix = nullptr;  // loaded by the first open()
     bool open = false;
     Uint16 format = 0;
     int channels = 0;
@@ -78,7 +88,7 @@ Mix_Chunk* SdlAudioBackend::State::chunk(const std::string& path, int pitchKey) 
         sound.samples = resampleForPitch(reinterpret_cast<const int16_t*>(base->abuf), frames, channels,
                                          static_cast<float>(pitchKey) / kPitchSteps);
         if (sound.samples.empty()) return base;
-        sound.chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(sound.samples.data()),
+        sound.chunk.reset(mix->quickLoadRaw(reinterpret_cast<Uint8*>(sound.samples.data()),
                                             static_cast<Uint32>(sound.samples.size() * sizeof(int16_t))));
         if (!sound.chunk) return base;
         Mix_Chunk* made = sound.chunk.get();
@@ -86,7 +96,7 @@ Mix_Chunk* SdlAudioBackend::State::chunk(const std::string& path, int pitchKey) 
         return made;
     }
     Sound sound;
-    sound.chunk.reset(Mix_LoadWAV(path.c_str()));
+    sound.chunk.reset(mix->loadWav(path.c_str()));
     if (!sound.chunk) {
         fail("not decoded");
         return nullptr;
@@ -104,34 +114,42 @@ SdlAudioBackend::~SdlAudioBackend() {
 
 bool SdlAudioBackend::open() {
     if (m_state->open) return true;
+    // The mixer is opened with the first device rather than linked, so that runs without sound
+    // never load it and its decoders.
+    std::string unavailable;
+    m_state->mix = MixerLibrary::get(unavailable);
+    if (!m_state->mix) {
+        m_state->error = "no mixer: " + unavailable;
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         m_state->error = std::string("SDL audio does not start: ") + SDL_GetError();
         return false;
     }
     // Without the Ogg decoder WAV files still play, so this is reported and not fatal.
-    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+    if ((m_state->mix->init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
         logLine(std::string("audio: no Ogg Vorbis decoder: ") + Mix_GetError());
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) != 0) {
+    if (m_state->mix->openAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) != 0) {
         m_state->fail("the mixer does not open");
-        Mix_Quit();
+        m_state->mix->quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(kMixChannels);
+    m_state->mix->allocateChannels(kMixChannels);
     int frequency = 0;
-    Mix_QuerySpec(&frequency, &m_state->format, &m_state->channels);
+    m_state->mix->querySpec(&frequency, &m_state->format, &m_state->channels);
     m_state->open = true;
     return true;
 }
 
 void SdlAudioBackend::close() {
     if (!m_state->open) return;
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    m_state->mix->haltChannel(-1);
+    m_state->mix->haltMusic();
     m_state->chunks.clear();
     m_state->music.reset();
-    Mix_CloseAudio();
-    Mix_Quit();
+    m_state->mix->closeAudio();
+    m_state->mix->quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     m_state->open = false;
 }
@@ -142,7 +160,7 @@ bool SdlAudioBackend::loadMusic(const std::string& path) {
         m_state->error = "the mixer is not open";
         return false;
     }
-    m_state->music.reset(Mix_LoadMUS(path.c_str()));
+    m_state->music.reset(m_state->mix->loadMus(path.c_str()));
     if (!m_state->music) {
         m_state->fail("not decoded");
         return false;
@@ -160,7 +178,7 @@ bool SdlAudioBackend::playMusic(bool loop) {
         return false;
     }
     // SDL_mixer counts plays, and -1 means forever.
-    if (Mix_PlayMusic(m_state->music.get(), loop ? -1 : 1) != 0) {
+    if (m_state->mix->playMusic(m_state->music.get(), loop ? -1 : 1) != 0) {
         m_state->fail("music does not start");
         return false;
     }
@@ -168,24 +186,25 @@ bool SdlAudioBackend::playMusic(bool loop) {
 }
 
 void SdlAudioBackend::stopMusic() {
-    if (m_state->open) Mix_HaltMusic();
+    if (m_state->open) m_state->mix->haltMusic();
 }
 
 void SdlAudioBackend::pauseMusic() {
-    if (m_state->open) Mix_PauseMusic();
+    if (m_state->open) m_state->mix->pauseMusic();
 }
 
 void SdlAudioBackend::resumeMusic() {
-    if (m_state->open) Mix_ResumeMusic();
+    if (m_state->open) m_state->mix->resumeMusic();
 }
 
 bool SdlAudioBackend::isMusicPlaying() const {
     // Mix_PlayingMusic also counts paused music.
-    return m_state->open && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+    return m_state->open && m_state->mix->playingMusic() != 0 && m_state->mix->pausedMusic() == 0;
 }
 
 void SdlAudioBackend::setMusicVolume(float volume) {
-    if (m_state->open) Mix_VolumeMusic(static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (m_state->open)
+        m_state->mix->volumeMusic(static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 bool SdlAudioBackend::loadChunk(const std::string& path) {
@@ -209,7 +228,7 @@ int SdlAudioBackend::playChunk(const std::string& path, bool loop, float pitch, 
     // are set before the first sample is mixed.
     int channel = -1;
     for (int i = 0; i < kMixChannels; ++i) {
-        if (Mix_Playing(i) == 0) {
+        if (m_state->mix->playing(i) == 0) {
             channel = i;
             break;
         }
@@ -218,10 +237,10 @@ int SdlAudioBackend::playChunk(const std::string& path, bool loop, float pitch, 
         m_state->error = "all " + std::to_string(kMixChannels) + " channels are busy";
         return -1;
     }
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    m_state->mix->volume(channel, static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     // Balance: the far side fades out while the near side stays full; 255/255 removes the effect.
-    Mix_SetPanning(channel, volumeByte(pan > 0 ? 1 - pan : 1), volumeByte(pan < 0 ? 1 + pan : 1));
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+    m_state->mix->setPanning(channel, volumeByte(pan > 0 ? 1 - pan : 1), volumeByte(pan < 0 ? 1 + pan : 1));
+    if (m_state->mix->playChannel(channel, chunk, loop ? -1 : 0) < 0) {
         m_state->fail("effect does not start");
         return -1;
     }
@@ -229,11 +248,11 @@ int SdlAudioBackend::playChunk(const std::string& path, bool loop, float pitch, 
 }
 
 void SdlAudioBackend::stopChannel(int channel) {
-    if (m_state->open && channel >= 0 && channel < kMixChannels) Mix_HaltChannel(channel);
+    if (m_state->open && channel >= 0 && channel < kMixChannels) m_state->mix->haltChannel(channel);
 }
 
 void SdlAudioBackend::stopAllChannels() {
-    if (m_state->open) Mix_HaltChannel(-1);
+    if (m_state->open) m_state->mix->haltChannel(-1);
 }
 
 void SdlAudioBackend::freeChunk(const std::string& path) {
@@ -248,7 +267,7 @@ std::unique_ptr<DecodedEffect> SdlAudioBackend::decodeChunk(const std::string& p
         return nullptr;
     }
     auto decoded = std::make_unique<SdlDecodedEffect>();
-    decoded->chunk.reset(Mix_LoadWAV(path.c_str()));
+    decoded->chunk.reset(m_state->mix->loadWav(path.c_str()));
     if (!decoded->chunk) {
         // SDL keeps its error text per thread, so this is the loader's own failure.
         error = std::string("not decoded: ") + Mix_GetError();
@@ -267,7 +286,7 @@ bool SdlAudioBackend::addDecodedChunk(const std::string& path, std::unique_ptr<D
 }
 
 bool SdlAudioBackend::isChannelPlaying(int channel) const {
-    return m_state->open && channel >= 0 && channel < kMixChannels && Mix_Playing(channel) != 0;
+    return m_state->open && channel >= 0 && channel < kMixChannels && m_state->mix->playing(channel) != 0;
 }
 
 std::string SdlAudioBackend::lastError() const {

@@ -1,6 +1,7 @@
 #pragma once
 // Sound output on SDL2_mixer: 44.1 kHz stereo, music streamed from its file, effects decoded into
-// a cache and mixed on 16 channels. SDL types stay inside the .cpp.
+// a cache and mixed on 16 channels. The mixer library is loaded by the first open(), which fails
+// with a message naming it when it is missing. SDL types stay inside the .cpp.
 
 #include "engine/audio/AudioBackend.h"
 
@@ -16,7 +17,8 @@ public:
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
 
-    // Initialises SDL audio and opens the mixer; false on failure (see lastError).
+    // Loads the mixer library, initialises SDL audio and opens the mixer; false on failure (see
+    // lastError).
     bool open() override;
     // Halts and frees every sound, then closes the mixer and SDL audio.
     void close() override;

@@ -56,7 +56,10 @@ desktop::LargeBlockArena* makeArena() {
     // What still reaches malloc in large blocks is the libraries' own scratch (the WebP decoder's
     // copy of a whole image, on the texture workers). A fixed threshold maps each such block on
     // its own and unmaps it when freed; glibc's rising threshold would keep them in its arenas.
+    // Fixing it also fixes the trim threshold, which is set to the pair glibc itself would choose
+    // so that the workers' arenas do not give back and fault in their top after every image.
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(kMallocMapThreshold));
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kMallocMapThreshold));
     return arena;
 }
 

@@ -1,97 +1,77 @@
-// The runner's replacement of the global operator new and delete: blocks of 2 MiB and more (decoded
-// images, sprite sheets, the headless frame and its copies) are mapped on their own and advised
-// to use transparent huge pages; everything smaller goes to malloc as before.
+// The runner's replacement of the global operator new and delete: blocks of 64 KiB and more
+// (decoded images, sprite sheets, the headless frame and its copies, pixel and glyph buffers) are
+// carved from one region advised to use transparent huge pages; everything smaller goes to malloc
+// as before.
 //
 // Why: the kernel frees a 4 KiB page at a time, and a run that holds 50 MB of pixels spends
 // several milliseconds freeing them when the textures go and again at exit. A 2 MiB page frees in
-// one step, and faults in once instead of 512 times while an image is decoded into it.
+// one step, and faults in once instead of 512 times while an image is decoded into it. Packing
+// the blocks into one region lets them share huge pages, where a mapping of their own left each
+// one a tail of small pages, and keeps freed blocks out of malloc's arenas, which hold on to them.
 //
 // Sanitizer builds keep their own allocator, which must see every block to find leaks.
+
+#include "desktop/HugePageAllocation.h"
 
 #include "desktop/SanitizerBuild.h"
 
 #ifndef TV_SANITIZER_BUILD
 
-#include <sys/mman.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <unistd.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace {
 
-constexpr size_t kHugePage = size_t{2} << 20;
-constexpr size_t kSmallPage = 4096;
-// A smaller block holds no whole huge page.
-constexpr size_t kThreshold = kHugePage;
-// The mapping starts on a huge-page boundary with this header; the caller's block follows it, so
-// its address is kHeader past a 2 MiB boundary, which malloc's blocks almost never are.
-constexpr size_t kHeader = 64;
-constexpr uint64_t kMagic = 0x74766875676570ULL;
+// Address space only: pages are resident while blocks use them. The largest image the decoder
+// accepts is 192 MiB, and a 225-piece game holds under 100 MB.
+constexpr size_t kRegionBytes = size_t{1} << 30;
+// Free huge pages kept resident, so that the next scene's images do not zero-fill them again.
+constexpr size_t kRetainedBytes = size_t{4} << 20;
+constexpr size_t kMallocMapThreshold = size_t{256} << 10;
 
-struct Header {
-    uint64_t magic;
-    size_t length;  // of the whole mapping
-};
-
-// The mappings handed out, so that delete recognises them without reading memory in front of a
-// malloc block. Open addressing with a fixed size: the registry itself allocates nothing.
-constexpr size_t kSlots = 4096;
-std::atomic<uintptr_t> g_slots[kSlots];
-
-size_t slotFor(uintptr_t base) {
-    return static_cast<size_t>((base / kHugePage) * 0x9E3779B97F4A7C15ULL >> 52) % kSlots;
+// Whether the kernel hands out transparent huge pages to a region that asks for them: "always" or
+// "madvise" (the mode's file shows the one in force in brackets).
+bool hugePagesAvailable() {
+    const int fd = open("/sys/kernel/mm/transparent_hugepage/enabled", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char text[128] = {};
+    const ssize_t n = read(fd, text, sizeof text - 1);
+    close(fd);
+    return n > 0 && std::strstr(text, "[never]") == nullptr;
 }
 
-bool remember(uintptr_t base) {
-    for (size_t i = 0, s = slotFor(base); i < kSlots; ++i, s = (s + 1) % kSlots) {
-        uintptr_t expected = 0;
-        if (g_slots[s].compare_exchange_strong(expected, base, std::memory_order_acq_rel)) return true;
-    }
-    return false;
+desktop::LargeBlockArena* makeArena() {
+    if (!hugePagesAvailable()) return nullptr;
+    // Never destroyed: blocks are freed until the very end of the process, after every static
+    // destructor has run.
+    alignas(desktop::LargeBlockArena) static unsigned char storage[sizeof(desktop::LargeBlockArena)];
+    auto* arena = new (storage) desktop::LargeBlockArena(kRegionBytes, kRetainedBytes);
+    if (!arena->valid()) return nullptr;
+    // What still reaches malloc in large blocks is the libraries' own scratch (the WebP decoder's
+    // copy of a whole image, on the texture workers). A fixed threshold maps each such block on
+    // its own and unmaps it when freed; glibc's rising threshold would keep them in its arenas.
+    // Fixing it also fixes the trim threshold, which is set to the pair glibc itself would choose
+    // so that the workers' arenas do not give back and fault in their top after every image.
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kMallocMapThreshold));
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kMallocMapThreshold));
+    return arena;
 }
 
-bool forget(uintptr_t base) {
-    for (size_t i = 0, s = slotFor(base); i < kSlots; ++i, s = (s + 1) % kSlots) {
-        uintptr_t expected = base;
-        if (g_slots[s].compare_exchange_strong(expected, 0, std::memory_order_acq_rel)) return true;
-    }
-    return false;
-}
-
-size_t roundUp(size_t n, size_t to) {
-    return (n + to - 1) / to * to;
-}
-
-// A huge-page-aligned mapping for a block of `size` bytes, or nullptr (the caller falls back to
-// malloc).
-void* mapBlock(size_t size) {
-    // The tail past the last whole huge page stays in small pages: rounding it up would add
-    // memory nobody uses (a 720 x 1280 image would take 4 MiB instead of 3.5).
-    const size_t length = roundUp(size + kHeader, kSmallPage);
-    void* reserved = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (reserved == MAP_FAILED) return nullptr;
-    const uintptr_t start = reinterpret_cast<uintptr_t>(reserved);
-    const uintptr_t base = roundUp(start, kHugePage);
-    if (base > start) munmap(reserved, base - start);
-    const uintptr_t end = start + length + kHugePage;
-    if (end > base + length) munmap(reinterpret_cast<void*>(base + length), end - (base + length));
-    void* mapped = reinterpret_cast<void*>(base);
-    if (!remember(base)) {
-        munmap(mapped, length);
-        return nullptr;
-    }
-    madvise(mapped, length, MADV_HUGEPAGE);
-    auto* header = static_cast<Header*>(mapped);
-    header->magic = kMagic;
-    header->length = length;
-    return static_cast<char*>(mapped) + kHeader;
+desktop::LargeBlockArena* arena() {
+    static desktop::LargeBlockArena* const instance = makeArena();
+    return instance;
 }
 
 void* allocate(size_t size) {
-    if (size >= kThreshold) {
-        if (void* p = mapBlock(size)) return p;
+    desktop::LargeBlockArena* large = arena();
+    if (size >= desktop::kLargeBlockThreshold && large) {
+        if (void* p = large->allocate(size)) return p;
     }
     // operator new never returns nullptr for a request of 0 bytes.
     return std::malloc(size ? size : 1);
@@ -99,13 +79,11 @@ void* allocate(size_t size) {
 
 void release(void* p) {
     if (!p) return;
-    const uintptr_t address = reinterpret_cast<uintptr_t>(p);
-    if (address % kHugePage == kHeader) {
-        const uintptr_t base = address - kHeader;
-        if (forget(base)) {
-            munmap(reinterpret_cast<void*>(base), reinterpret_cast<Header*>(base)->length);
-            return;
-        }
+    desktop::LargeBlockArena* large = arena();
+    if (large && large->owns(p)) {
+        // Any other address in the region is a block freed twice or never allocated.
+        if (!large->release(p)) std::abort();
+        return;
     }
     std::free(p);
 }
@@ -120,6 +98,12 @@ void* allocateOrThrow(size_t size) {
 }
 
 }  // namespace
+
+namespace desktop {
+LargeBlockArena* largeBlockArena() {
+    return arena();
+}
+}  // namespace desktop
 
 void* operator new(size_t size) {
     return allocateOrThrow(size);
@@ -151,5 +135,13 @@ void operator delete(void* p, const std::nothrow_t&) noexcept {
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
     release(p);
 }
+
+#else
+
+namespace desktop {
+LargeBlockArena* largeBlockArena() {
+    return nullptr;
+}
+}  // namespace desktop
 
 #endif

@@ -1,6 +1,7 @@
-// The runner's operator new: large blocks on their own huge-page mappings, the rest from malloc,
-// each freed by the right one.
+// The runner's operator new: large blocks from the huge-page arena, the rest from malloc, each
+// freed by the right one.
 
+#include "desktop/HugePageAllocation.h"
 #include "desktop/SanitizerBuild.h"
 
 #include <gtest/gtest.h>
@@ -11,17 +12,25 @@
 
 namespace {
 
-// Sanitizer builds keep their own allocator.
-constexpr bool kReplaced = !desktop::kSanitizerBuild;
+using desktop::kLargeBlockThreshold;
 
 TEST(HugePageAllocation, LargeAndSmallBlocksKeepTheirContentsAndAreFreedByTheirOwnAllocator) {
+    // Sanitizer builds keep their own allocator; so does a kernel without transparent huge pages.
+    const desktop::LargeBlockArena* arena = desktop::largeBlockArena();
+    if (desktop::kSanitizerBuild) {
+        EXPECT_EQ(arena, nullptr);
+    }
     constexpr size_t kMiB = size_t{1} << 20;
     struct Case {
         size_t bytes;
-        bool mapped;  // on its own mapping, 64 bytes past a 2 MiB boundary
+        bool large;  // from the arena, on a page boundary
     };
-    const Case cases[] = {{64, false},      {kMiB, false},       {3 * kMiB / 2, false},
-                          {2 * kMiB, true}, {3600 * 1024, true}, {10 * kMiB + 5, true}};
+    const Case cases[] = {{64, false},
+                          {kLargeBlockThreshold - 1, false},
+                          {kLargeBlockThreshold, true},
+                          {3 * kMiB / 2, true},
+                          {3600 * 1024, true},
+                          {10 * kMiB + 5, true}};
     for (int round = 0; round < 3; ++round) {
         std::vector<std::unique_ptr<uint8_t[]>> blocks;
         for (const Case& c : cases) {
@@ -29,9 +38,11 @@ TEST(HugePageAllocation, LargeAndSmallBlocksKeepTheirContentsAndAreFreedByTheirO
             uint8_t* p = blocks.back().get();
             for (size_t i = 0; i < c.bytes; i += 4093) p[i] = static_cast<uint8_t>(i / 4093 + round);
             p[c.bytes - 1] = 0xA5;
-            const bool mapped = reinterpret_cast<uintptr_t>(p) % (2 * kMiB) == 64;
-            if (kReplaced) {
-                EXPECT_EQ(mapped, c.mapped) << c.bytes << " bytes";
+            if (arena) {
+                EXPECT_EQ(arena->owns(p), c.large) << c.bytes << " bytes";
+                if (c.large) {
+                    EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 4096, 0u) << c.bytes << " bytes";
+                }
             }
         }
         for (size_t k = 0; k < blocks.size(); ++k) {

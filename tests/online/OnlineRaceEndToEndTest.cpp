@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -161,37 +162,50 @@ TEST(OnlineRaceEndToEnd, TwoRunnersRaceToAWinAndALossThenBothTakeTheRematch) {
     EXPECT_EQ(b.session.finish(), 0);
 }
 
-TEST(OnlineRaceEndToEnd, AKilledOpponentAndAStoppedBrokerEndTheMatchWithTheErrorPopup) {
-    struct Case {
-        const char* name;
-        bool killBot;  // else the broker stops
-        int text;
-    };
-    for (const Case c : {Case{"killed", true, 13}, Case{"broker", false, 14}}) {
-        SCOPED_TRACE(c.name);
-        onlinetest::TestBroker broker;
-        ASSERT_TRUE(broker.ok());
-        onlinetest::ChildProcess maker = broker.startMatchMaker();
-        onlinetest::ChildProcess bot = broker.startBot(0.3);
-        TempDir dir(std::string("race-") + c.name);
-        Racer a(dir.path(), broker.address(), "US");
-        a.cmd("wait 3");
-        a.placeOne();
-        if (c.killBot)
-            bot.kill();
-        else
-            broker.stop();
-        a.cmd("wait 1");
-        EXPECT_EQ(a.global("ex_cPopup"), 19);
-        EXPECT_TRUE(contains(a.texts(), langText(c.text)));
-        EXPECT_TRUE(a.showing("common/ok.webp"));
-        a.cmd(std::string("shot online_error_") + c.name);
-        // Ten seconds later the game is back on the title.
-        a.cmd("wait 10");
-        EXPECT_EQ(a.json("tree")["scene"].asString(), "TitleLayer");
-        EXPECT_EQ(a.session.finish(), 0);
-    }
+// An opponent whose process is killed, or the broker stopping, mid-match. Each case is a test of
+// its own so that the two ten-second waits run side by side.
+struct LostMatch {
+    const char* name;
+    bool killBot;  // else the broker stops
+    int text;
+};
+
+void PrintTo(const LostMatch& c, std::ostream* os) {
+    *os << c.name;
 }
+
+class OnlineRaceLostMatch : public ::testing::TestWithParam<LostMatch> {};
+
+TEST_P(OnlineRaceLostMatch, EndsWithTheErrorPopupAndThenTheTitle) {
+    const LostMatch c = GetParam();
+    onlinetest::TestBroker broker;
+    ASSERT_TRUE(broker.ok());
+    onlinetest::ChildProcess maker = broker.startMatchMaker();
+    onlinetest::ChildProcess bot = broker.startBot(0.3);
+    TempDir dir(std::string("race-") + c.name);
+    Racer a(dir.path(), broker.address(), "US");
+    a.cmd("wait 3");
+    a.placeOne();
+    if (c.killBot)
+        bot.kill();
+    else
+        broker.stop();
+    a.cmd("wait 1");
+    EXPECT_EQ(a.global("ex_cPopup"), 19);
+    EXPECT_TRUE(contains(a.texts(), langText(c.text)));
+    EXPECT_TRUE(a.showing("common/ok.webp"));
+    a.cmd(std::string("shot online_error_") + c.name);
+    // Ten seconds later the game is back on the title.
+    a.cmd("wait 10");
+    EXPECT_EQ(a.json("tree")["scene"].asString(), "TitleLayer");
+    EXPECT_EQ(a.session.finish(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(OnlineRaceEndToEnd, OnlineRaceLostMatch,
+                         ::testing::Values(LostMatch{"killed", true, 13}, LostMatch{"broker", false, 14}),
+                         [](const ::testing::TestParamInfo<LostMatch>& info) {
+                             return std::string(info.param.killBot ? "AKilledOpponent" : "AStoppedBroker");
+                         });
 
 TEST(OnlineRaceEndToEnd, FromTheTitlesOnlineButtonAPlayerWaitsRacesTheBotAndWins) {
     onlinetest::TestBroker broker;

@@ -342,8 +342,8 @@ void TextureCache::workerLoop() {
         });
         {
             std::lock_guard<std::mutex> lock(m_jobLock);
-            const auto mine =
-                std::find_if(m_decoding.begin(), m_decoding.end(), [&job](const Job& j) { return j.key == job.key; });
+            const auto mine = std::find_if(m_decoding.begin(), m_decoding.end(),
+                                           [&job](const Job& j) { return j.key == job.key; });
             if (mine != m_decoding.end()) m_decoding.erase(mine);
         }
         m_jobDone.notify_all();

@@ -8,6 +8,9 @@
 // Side of the square board in pixels (one point a pixel).
 constexpr int kBoardSide = 660;
 
+// The shaded cells' colour: a warm beige over the board's cream face.
+constexpr uint8_t kBoardGroundShade[4] = {236, 222, 194, 150};
+
 // Side of one cell on a board of `side` pieces a side (660 / side; the whole board for 0 or less).
 int boardGroundCell(int side);
 

@@ -16,6 +16,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "game/DealRules.h"
+#include "game/PieceCutAhead.h"
 #include "game/PieceCutter.h"
 #include "game/PieceHomeTable.h"
 #include "game/PuzzlePrefetch.h"
@@ -103,7 +104,8 @@ void GameLayer::make_piece() {
         if (previewMenu) previewMenu->setEnabled(true);
     } else {
         // 5. to 9. Key colours, boxes and bitmaps.
-        std::vector<_PieceInfo> infos = cutPieces(viewOf(picture->image()), viewOf(mask->image()), side);
+        // Usually cut on the workers while the start popup was open.
+        std::vector<_PieceInfo> infos = puzzlePieces(*picture, *mask, side);
         maxPieceWidth = widestPiece(infos);
 
         // 10. The drop order.
@@ -128,6 +130,8 @@ void GameLayer::make_piece() {
         }
         // 12. The records and bitmaps go out of scope here; the images stay cached.
     }
+    // Whatever else was cut ahead is not needed.
+    dropCutAhead();
 
     // 13. The whole picture waits hidden above everything.
     if (!fullPicture->parent()) addChild(fullPicture.get(), kPopupZ);

@@ -12,13 +12,12 @@
 #include "engine/actions/Spawn.h"
 #include "engine/render/Texture.h"
 #include "game/BoardGround.h"
+#include "game/PieceCutAhead.h"
 
 #include <cmath>
 
 namespace {
 
-// The ground's shaded cells: a warm beige over the board's cream face.
-constexpr uint8_t kGroundShade[4] = {236, 222, 194, 150};
 // The held piece's shadow: two copies in black, offset down and right, the wider one fainter so
 // that the edge looks soft.
 constexpr float kShadowOffsetX = 7, kShadowOffsetY = -10;
@@ -34,7 +33,8 @@ constexpr uint8_t kGlowOpacity = 150;
 void GameLayer::build_board_ground(engine::Node* board) {
     engine::Image pixels;
     pixels.width = pixels.height = kBoardSide;
-    pixels.rgba = boardGroundPixels(g_cPicRowCol[ex_cPicCount], kGroundShade);
+    // Usually painted on a worker while the start popup was open.
+    pixels.rgba = puzzleBoardGround(g_cPicRowCol[ex_cPicCount]);
     engine::Texture* texture = engine::Texture::create(std::move(pixels));
     engine::Sprite* ground = engine::Sprite::createWithTexture(texture);
     // A child of the board sprite, at the picture's place in it: the layer's own children, their

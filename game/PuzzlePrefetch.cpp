@@ -3,6 +3,7 @@
 #include "app/GameGlobals.h"
 #include "app/SaveFiles.h"
 #include "engine/render/TextureCache.h"
+#include "game/PieceCutAhead.h"
 
 #include <cstdio>
 
@@ -80,6 +81,7 @@ void holdPuzzleSceneImages(int pieceLevel, int shapeSet) {
     for (int shape = 0; shape < 3; ++shape)
         if (shape != shapeSet)
             for (bool guide : {false, true}) cache.removeTextureForKey(puzzleMaskFile(pieceLevel, shape, guide));
+    keepCutAheadOf(shapeSet);
 }
 
 void prefetchPuzzleImages(int picture, int pieceLevel, std::function<void()> done) {

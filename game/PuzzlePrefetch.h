@@ -21,5 +21,6 @@ void prefetchPuzzleImages(int picture, int pieceLevel, std::function<void()> don
 // Once the puzzle scene has drawn its shape set, before it builds: holds on to its own images for
 // what it builds (its popups), lets go of the picture and of its mask (the scene holds those once
 // it has cut its pieces), and drops the masks and guides of the two sets it did not draw at once,
-// so that they never sit in memory beside the new scene's images and the last scene's.
+// so that they never sit in memory beside the new scene's images and the last scene's; of the
+// pieces cut ahead, only the drawn set's stay.
 void holdPuzzleSceneImages(int pieceLevel, int shapeSet);

@@ -20,6 +20,7 @@
 #include "engine/widgets/Layout.h"
 #include "game/DigitCells.h"
 #include "game/GameLayer.h"
+#include "game/PieceCutAhead.h"
 #include "game/PuzzlePrefetch.h"
 #include "game/RubyDigits.h"
 #include "select/Catalogue.h"
@@ -356,9 +357,10 @@ void SelectLayer::popup1_visible(engine::Sprite* sprite, int level) {
     const int shownLevel = level >= 0 && level < 4 ? level : 0;
     ex_cPicCount = static_cast<signed char>(shownLevel);
     popup_visible(popup1.get(), kPieceCountPopup);
-    // While the player picks the options, the puzzle's images decode on the workers, so the
-    // frame that builds the game only cuts the pieces.
+    // While the player picks the options, the puzzle's images decode and its pieces are cut on
+    // the workers, so the frame that builds the game only makes the sprites.
     prefetchPuzzleImages(pictureNumber(currentTab, ex_nSelectIdx), shownLevel);
+    cutPuzzleAhead(pictureNumber(currentTab, ex_nSelectIdx), shownLevel);
     const float w = popup1->contentSize().width, h = popup1->contentSize().height;
     popup1->removeChildByTag(kPictureTag);
     popup1->removeChildByTag(kGridOverlayTag);
@@ -454,6 +456,7 @@ void SelectLayer::popup3_visible(int mode) {
 void SelectLayer::popup1_close() {
     // The puzzle's images decoded for this popup are not needed unless a game starts.
     engine::TextureCache::instance().releasePrefetch();
+    dropCutAhead();
     spinTicks = kSpinIdle;
     ex_cSpin = 0;
     ex_cGrid = 0;

@@ -239,7 +239,7 @@ void TextureCache::requestAsync(const std::string& name, std::function<void(Text
 void TextureCache::queueDecode(const std::string& key, const std::string& name, bool background) {
     {
         std::lock_guard<std::mutex> lock(m_jobLock);
-        m_jobs.push_back({key, name, background});
+        m_jobs.push_back({key, name, background, {}});
     }
     startWorkers();
     m_jobReady.notify_one();
@@ -270,6 +270,17 @@ size_t TextureCache::prefetchPending() const {
     return m_prefetch && m_prefetch->remaining > 0 ? m_prefetch->remaining - 1 : 0;
 }
 
+void TextureCache::runOnWorker(std::function<void()> work, std::function<void()> done) {
+    const std::string key = "work:" + std::to_string(++m_workCount);
+    m_workDone[key] = std::move(done);
+    {
+        std::lock_guard<std::mutex> lock(m_jobLock);
+        m_jobs.push_back({key, key, true, std::move(work)});
+    }
+    startWorkers();
+    m_jobReady.notify_one();
+}
+
 void TextureCache::startWorkers() {
     while (m_workers.size() < kWorkerCount) m_workers.emplace_back(&TextureCache::workerLoop, this);
 }
@@ -298,9 +309,28 @@ void TextureCache::workerLoop() {
             std::unique_lock<std::mutex> lock(m_jobLock);
             m_jobReady.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
             if (m_stopping) return;
-            job = m_jobs.front();
+            job = std::move(m_jobs.front());
             m_jobs.pop_front();
-            m_decoding.push_back(job);
+            m_decoding.push_back({job.key, job.name, job.background, {}});
+        }
+        if (job.work) {
+            job.work();
+            job.work = nullptr;
+            runOnEngineThread([this, key = job.key] {
+                const auto done = m_workDone.find(key);
+                if (done == m_workDone.end()) return;
+                std::function<void()> call = std::move(done->second);
+                m_workDone.erase(done);
+                if (call) call();
+            });
+            {
+                std::lock_guard<std::mutex> lock(m_jobLock);
+                const auto mine = std::find_if(m_decoding.begin(), m_decoding.end(),
+                                               [&job](const Job& j) { return j.key == job.key; });
+                if (mine != m_decoding.end()) m_decoding.erase(mine);
+            }
+            m_jobDone.notify_all();
+            continue;
         }
         // The worker only decodes: Ref counts are not atomic, so textures are made and handed out
         // on the engine thread.
@@ -430,6 +460,7 @@ void TextureCache::shutdown() {
     // same file start afresh instead of waiting on a decode that will never come. A texture still
     // awaiting such pixels leaves the cache, so that a later request decodes again.
     for (const Job& job : dropped) {
+        m_workDone.erase(job.key);
         m_pending.erase(job.key);
         if (auto a = m_awaiting.find(job.key); a != m_awaiting.end()) {
             if (auto it = m_textures.find(job.key); it != m_textures.end() && it->second == a->second)

@@ -84,6 +84,13 @@ public:
     void removeUnusedTextures();
     // Drops every texture and every remembered failure; pending async loads still call back.
     void removeAll();
+    // Runs `work` on a worker thread between the decodes, then `done` on the engine thread. The
+    // work must touch no engine object (reference counts are not atomic): it reads pixels the
+    // caller keeps alive until `done` runs, and its captures are destroyed on the worker. `done`
+    // never leaves the engine thread. waitUntilIdle waits for it as for a background decode; after
+    // a shutdown that dropped it before it started, `done` never runs.
+    void runOnWorker(std::function<void()> work, std::function<void()> done);
+
     // Number of cached textures.
     size_t textureCount() const { return m_textures.size(); }
     // Images decoded so far, sync and async (diagnostics; tests check duplicates decode once).
@@ -115,6 +122,7 @@ private:
         std::string key;   // resolved path
         std::string name;  // as requested, for the log line and the texture's source file
         bool background = false;
+        std::function<void()> work;  // set for runOnWorker's jobs, whose key is "work:" and a number
     };
 
     TextureCache();
@@ -155,7 +163,9 @@ private:
     // Textures handed out by addImageDeferred whose pixels have not arrived, by key. They are
     // held here so that the pixels still reach whoever holds one after the cache dropped it.
     std::map<std::string, RefPtr<Texture>> m_awaiting;
-    size_t m_engineDecodeCount = 0;  // key -> texture held by keep()
+    size_t m_engineDecodeCount = 0;                           // key -> texture held by keep()
+    std::map<std::string, std::function<void()>> m_workDone;  // runOnWorker's call-backs by job key
+    uint64_t m_workCount = 0;
 
     // Shared with the worker.
     std::mutex m_jobLock;

@@ -12,6 +12,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -449,4 +450,54 @@ TEST_F(TextureCacheTest, DeferredTextureNeededNowOrFailingOrDroppedEarlyStaysSou
     ASSERT_TRUE(cache.waitUntilIdle(std::chrono::seconds(20)));
     engine::drainEngineThreadQueue();
     EXPECT_EQ(log.lines().size(), 1u) << "only the cut file was reported";
+}
+
+TEST_F(TextureCacheTest, WorkRunsOnAWorkerAndItsCallBackOnTheEngineThreadOnce) {
+    const std::thread::id engineThread = std::this_thread::get_id();
+    std::thread::id workedOn;
+    int calls = 0;
+    bool doneOnEngineThread = false;
+    const size_t decodes = cache.decodeCount();
+    cache.runOnWorker([&workedOn] { workedOn = std::this_thread::get_id(); },
+                      [&] {
+                          ++calls;
+                          doneOnEngineThread = std::this_thread::get_id() == engineThread;
+                      });
+    // Waiting until idle covers the work: its call-back is then on the queue.
+    ASSERT_TRUE(cache.waitUntilIdle(std::chrono::seconds(5)));
+    EXPECT_EQ(calls, 0);
+    engine::drainEngineThreadQueue();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(doneOnEngineThread);
+    EXPECT_NE(workedOn, engineThread);
+    EXPECT_NE(workedOn, std::thread::id());
+    engine::drainEngineThreadQueue();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(cache.decodeCount(), decodes) << "work is not counted as a decode";
+}
+
+TEST_F(TextureCacheTest, WorkDroppedByAShutdownBeforeItStartedNeverCallsBack) {
+    // Every worker is kept busy, so the last job is still queued when the shutdown comes.
+    std::atomic<bool> release{false};
+    std::atomic<size_t> started{0};
+    int calls = 0;
+    for (size_t i = 0; i < TextureCache::kWorkerCount; ++i)
+        cache.runOnWorker(
+            [&release, &started] {
+                ++started;
+                while (!release) std::this_thread::yield();
+            },
+            [&calls] { ++calls; });
+    while (started < TextureCache::kWorkerCount) std::this_thread::yield();
+    bool queuedDone = false;
+    cache.runOnWorker([] {}, [&queuedDone] { queuedDone = true; });
+    std::thread unblock([&release] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        release = true;
+    });
+    cache.shutdown();
+    unblock.join();
+    engine::drainEngineThreadQueue();
+    EXPECT_EQ(calls, static_cast<int>(TextureCache::kWorkerCount));
+    EXPECT_FALSE(queuedDone);
 }

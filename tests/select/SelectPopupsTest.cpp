@@ -8,6 +8,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/render/Texture.h"
 #include "engine/storage/FileWriter.h"
+#include "game/PieceCutAhead.h"
 
 #include <fstream>
 #include <iterator>
@@ -311,6 +312,30 @@ TEST_F(SelectPopupsTest, TabsAndThePieceChoiceShowTheirWordsInTheRunningLanguage
     }
     ex_cLanguage = saved;
     applyTextLanguage();
+}
+
+TEST_F(SelectPopupsTest, GameStartedFromPopup1OpenLongEnoughCutsAndDecodesNothingOnTheEngineThread) {
+    engine::TextureCache& cache = engine::TextureCache::instance();
+    struct Case {
+        int tab, row, level;
+    };
+    for (const Case c : {Case{0, 0, 3}, Case{0, 2, 0}, Case{0, 0, 1}}) {
+        SCOPED_TRACE("tab " + std::to_string(c.tab) + " level " + std::to_string(c.level));
+        SelectLayer* layer = pieceCount(c.tab, c.row, c.level);
+        ASSERT_NE(layer, nullptr);
+        // The player reads the options while the workers decode and then cut.
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_TRUE(cache.waitUntilIdle(std::chrono::seconds(20)));
+            frames(1);
+        }
+        const size_t cuts = enginePieceCuts(), decodes = cache.engineDecodeCount();
+        engine::RefPtr<SelectLayer> keep(layer);  // the puzzle replaces it within the press
+        press(layer->popup1.get(), SelectLayer::kStartButton);
+        frames(1);
+        EXPECT_EQ(runningLayer(), "GameLayer");
+        EXPECT_EQ(enginePieceCuts(), cuts);
+        EXPECT_EQ(cache.engineDecodeCount(), decodes);
+    }
 }
 
 TEST_F(SelectPopupsTest, OpeningPopup1DecodesNothingOnTheEngineThreadAndShowsThePictureOneFrameLater) {

@@ -5,6 +5,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 
 #include <chrono>
 
@@ -48,7 +49,10 @@ void SceneManager::swapInPendingScene() {
         old->cleanup();
     }
     m_running->onEnter();
-    // `old` is released here; the scene and its nodes die unless something still holds them.
+    // The old scene and its nodes die here unless something still holds them, and the textures
+    // that only they used go with them (what a prefetch or keep() holds stays).
+    old.reset();
+    TextureCache::instance().removeUnusedTextures();
 }
 
 void SceneManager::setDesignResolution(Size size, ResolutionPolicy) {

@@ -5,6 +5,9 @@
 #include "TempAssetDir.h"
 
 #include "engine/core/EngineThread.h"
+#include "engine/core/SceneManager.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/core/Ref.h"
 #include "engine/render/SoftwareRenderer.h"
 
@@ -218,6 +221,27 @@ TEST_F(TextureCacheTest, KeptTexturesOutlivePurgesUntilRemovedOrRewritten) {
     engine::drainAutoreleasePool();
     cache.removeUnusedTextures();
     EXPECT_EQ(cache.textureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, ASceneChangeDropsTheTexturesThatOnlyTheOldSceneUsed) {
+    dir.write("old.png", pngOf(patternImage(8, 8)));
+    dir.write("shared.png", pngOf(patternImage(6, 6)));
+    dir.write("kept.png", pngOf(patternImage(5, 5)));
+    auto& scenes = engine::SceneManager::instance();
+    engine::Scene* first = engine::Scene::create();
+    for (const char* name : {"old.png", "shared.png", "kept.png"}) first->addChild(engine::Sprite::create(name));
+    cache.keep({"kept.png"});
+    scenes.runWithScene(first);
+    scenes.stepFrame(1.0f / 60.0f);
+
+    engine::Scene* second = engine::Scene::create();
+    second->addChild(engine::Sprite::create("shared.png"));
+    scenes.replaceScene(second);
+    scenes.stepFrame(1.0f / 60.0f);
+    EXPECT_EQ(cache.textureForKey("old.png"), nullptr) << "nothing uses it any more";
+    EXPECT_NE(cache.textureForKey("shared.png"), nullptr) << "the new scene draws it";
+    EXPECT_NE(cache.textureForKey("kept.png"), nullptr) << "held by keep()";
+    scenes.reset();
 }
 
 TEST_F(TextureCacheTest, RemovesByTextureByKeyAndForADeletedFile) {

@@ -73,6 +73,7 @@ protected:
         auto& http = engine::HttpClient::instance();
         for (int round = 0; round < 200; ++round) {
             ASSERT_TRUE(http.waitUntilIdle(std::chrono::seconds(10))) << "the loopback server did not answer";
+            ASSERT_TRUE(engine::TextureCache::instance().waitUntilIdle(std::chrono::seconds(10)));
             engine::drainEngineThreadQueue();
             const bool checking = MoreManager::m_Instance && MoreManager::m_Instance->checking();
             if (http.pendingCount() == 0 && !checking) return;

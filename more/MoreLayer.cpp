@@ -183,5 +183,8 @@ void MoreLayer::continueToTitle() {
     if (m_leaving) return;
     m_leaving = true;
     if (moreKeyListener) engine::EventDispatcher::instance().removeEventListener(moreKeyListener.get());
-    engine::SceneManager::instance().replaceScene(TitleLayer::scene());
+    // The title is built in the next frame's update rather than in the touch or key that asked for
+    // it, so that its build and its first drawing fall in two frames, as after the logo.
+    scheduleOnce([](float) { engine::SceneManager::instance().replaceScene(TitleLayer::scene()); }, 0.0f,
+                 "more_to_title");
 }

@@ -185,6 +185,7 @@ TEST_F(MoreLayerTest, ButtonsLeadToTheStoreTheHomepageOrTheTitle) {
             ASSERT_NE(button, nullptr);
             tap(button);
         }
+        frames(1);  // the title, when asked for, is built in the next frame and shown in the one after
         std::vector<std::string> want;
         if (c.call == "doGameCall") want.push_back("doGameCall " + layer->moreIcons[4].package);
         if (c.call == "doHomepageCall") want.push_back("doHomepageCall");
@@ -203,7 +204,7 @@ TEST_F(MoreLayerTest, ButtonsLeadToTheStoreTheHomepageOrTheTitle) {
 
 TEST_F(MoreLayerTest, WithoutACatalogueItGoesOnToTheTitle) {
     engine::SceneManager::instance().runWithScene(MoreLayer::scene());
-    frames(2);
+    frames(3);
     ASSERT_NE(runningLayer(), nullptr);
     EXPECT_EQ(runningLayer()->typeName(), std::string("TitleLayer"));
     EXPECT_TRUE(port.calls.empty() || port.calls.front() != "doBannerAdOff");

@@ -180,8 +180,9 @@ void walkMore(const std::filesystem::path& dir, const SampleServer& server, int 
 // The selection's tabs, a purchase, the photo slots and a camera photo's import.
 void walkSelection(const std::filesystem::path& dir, const std::filesystem::path& photos) {
     writeSaves(dir / "data", 100, 300);
-    DriverSession s(dir, kNow + "--scene select --photos " + photos.string());
-    settle(s, {"wait 1.5"});
+    DriverSession s(dir, kNow + "--photos " + photos.string());
+    // Through the title, whose calendar is closed with the back key, into the selection.
+    settle(s, {"wait 2.3", "back", "wait 0.5", "tap 360 640", "wait 1.5"});
     s.send("tap 360 989");
     s.send("frames 2");
     record("selection -> tab 1 (hundred pictures)", s);

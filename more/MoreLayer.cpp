@@ -164,7 +164,10 @@ void MoreLayer::build_buttons(float scale, int screen) {
 }
 
 void MoreLayer::menuStartCallback() {
-    continueToTitle();
+    // The title is built in the next frame's update rather than in the touch or key that asked for
+    // it, so that its build and its first drawing fall in two frames, as after the logo.
+    if (m_leaving) return;
+    scheduleOnce([this](float) { continueToTitle(); }, 0.0f, "more_to_title");
 }
 
 void MoreLayer::menuMoreCallback() {
@@ -183,8 +186,5 @@ void MoreLayer::continueToTitle() {
     if (m_leaving) return;
     m_leaving = true;
     if (moreKeyListener) engine::EventDispatcher::instance().removeEventListener(moreKeyListener.get());
-    // The title is built in the next frame's update rather than in the touch or key that asked for
-    // it, so that its build and its first drawing fall in two frames, as after the logo.
-    scheduleOnce([](float) { engine::SceneManager::instance().replaceScene(TitleLayer::scene()); }, 0.0f,
-                 "more_to_title");
+    engine::SceneManager::instance().replaceScene(TitleLayer::scene());
 }

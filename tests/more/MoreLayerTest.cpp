@@ -204,7 +204,7 @@ TEST_F(MoreLayerTest, ButtonsLeadToTheStoreTheHomepageOrTheTitle) {
 
 TEST_F(MoreLayerTest, WithoutACatalogueItGoesOnToTheTitle) {
     engine::SceneManager::instance().runWithScene(MoreLayer::scene());
-    frames(3);
+    frames(2);
     ASSERT_NE(runningLayer(), nullptr);
     EXPECT_EQ(runningLayer()->typeName(), std::string("TitleLayer"));
     EXPECT_TRUE(port.calls.empty() || port.calls.front() != "doBannerAdOff");

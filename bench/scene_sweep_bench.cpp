@@ -5,7 +5,7 @@
 // exit question, consent board and notice, the online wait), the selection's tabs, purchases, photo
 // slots and a camera photo's import (a real JPEG), the puzzle's hint purchase, too-few-rubies notice
 // and the resume question, and an online race found from the title (a real Mosquitto broker, the
-// match maker and a bot). Each change's longest frame comes from `frames-stats` (the frame loop's
+// match maker and a bot that wins it). Each change's longest frame comes from `frames-stats` (the frame loop's
 // own timing of its engine-thread work, the software renderer's drawing included). The run ends
 // with one line a change: its longest frame as a fraction of the 16.7 ms budget of a 60 fps frame,
 // and as a ratio to the floor of an idle logo frame measured in the same runs (medians over the
@@ -263,6 +263,9 @@ void walkOnline(const std::filesystem::path& dir, const onlinetest::TestBroker& 
     record("online wait -> race", s);
     s.send("wait 1");
     record("race deal", s);
+    // The bot places a piece every 0.3 s and ends the 25-piece race first.
+    s.send("wait 10");
+    record("race lost -> result popup", s);
     s.finish();
 }
 
@@ -293,7 +296,7 @@ void BM_SceneSweep(benchmark::State& state) {
         return;
     }
     onlinetest::ChildProcess maker = broker.startMatchMaker();
-    onlinetest::ChildProcess bot = broker.startBot(1.0);
+    onlinetest::ChildProcess bot = broker.startBot(0.3);
     TempDir photoDir("bench-sweep-photos");
     writeCameraPhoto(photoDir.path());
     for (auto _ : state) {

@@ -9,6 +9,8 @@
 #include "consent/GdprManager.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/TextureCache.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/MenuItem.h"
 
 namespace {
@@ -16,6 +18,12 @@ constexpr float kTimerInterval = 0.05f;
 constexpr float kExitDelay = 0.1f;
 // Degrees a tick: 60 degrees a second at 20 ticks.
 constexpr int kSpinStep = 3;
+// The board's images, decoded on the texture workers while the scene waits for its first tick.
+const char* const kTitleImage = "gdpr/title_gdpr.webp";
+const char* const kContentImage = "gdpr/content_gdpr.webp";
+const char* const kAgreeImage = "gdpr/bt_agree_a.webp";
+const char* const kLearnMoreImage = "gdpr/learnmore.webp";
+const char* const kCloseImage = "gdpr/bt_close.webp";
 }  // namespace
 
 engine::Scene* GdprLayer::scene() {
@@ -34,6 +42,8 @@ bool GdprLayer::init() {
         gdprSpinner->setPosition(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height / 2);
         addChild(gdprSpinner.get(), 1);
     }
+    engine::TextureCache::instance().prefetch(
+        {"gdpr/board.webp", kTitleImage, kContentImage, kAgreeImage, kLearnMoreImage, kCloseImage});
     schedule([this](float dt) { cb_GdprTimer(dt); }, kTimerInterval, "cb_GdprTimer");
     return true;
 }
@@ -44,7 +54,9 @@ void GdprLayer::cb_GdprTimer(float /*dt*/) {
         gdprSpinner->setRotation(spinAngle);
     }
     GdprManager* gdpr = GdprManager::getInstance();
-    if (gdpr->ipCheckPending) return;
+    // The board waits for the address check and for its images' pixels, so that the frame that
+    // builds it decodes nothing.
+    if (gdpr->ipCheckPending || engine::TextureCache::instance().prefetchPending() > 0) return;
 
     unschedule("cb_GdprTimer");
     if (gdprSpinner) {
@@ -60,19 +72,20 @@ void GdprLayer::cb_GdprTimer(float /*dt*/) {
 }
 
 void GdprLayer::show_board() {
-    engine::Sprite* board =
-        makeGdprBoard("gdpr/title_gdpr.webp", "gdpr/content_gdpr.webp", kConsentTitleText, kConsentBodyText);
+    engine::Sprite* board = makeGdprBoard(kTitleImage, kContentImage, kConsentTitleText, kConsentBodyText);
     board->setPosition(visibleOrigin.x + visibleSize.width / 2, visibleOrigin.y + visibleSize.height / 2);
     addChild(board, 2);
-    gdprMenu = makeGdprBoardMenu({{kAgreeTag, "gdpr/bt_agree_a.webp", {338.5f, 120}},
-                                  {kLearnMoreTag, "gdpr/learnmore.webp", {562, 290}},
-                                  {kCloseTag, "gdpr/bt_close.webp", {610, 610}}},
+    gdprMenu = makeGdprBoardMenu({{kAgreeTag, kAgreeImage, {338.5f, 120}},
+                                  {kLearnMoreTag, kLearnMoreImage, {562, 290}},
+                                  {kCloseTag, kCloseImage, {610, 610}}},
                                  [this](engine::MenuItem* sender) { cb_button_touched(sender); });
     board->addChild(gdprMenu.get(), 2);
     if (engine::Node* agree = gdprMenu->getChildByTag(kAgreeTag))
         addImageLabel(agree, GameLabel::IAgree, roomBesideBadge(agree->contentSize()));
     if (auto* learnMore = dynamic_cast<engine::MenuItem*>(gdprMenu->getChildByTag(kLearnMoreTag)))
         addLearnMoreCaption(learnMore);
+    // The board's words render on the text thread while this frame ends.
+    engine::requestShownLabelPixels(board);
 
     gdprKeyListener = engine::KeyListener::create();
     gdprKeyListener->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {

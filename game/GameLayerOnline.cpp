@@ -17,6 +17,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/NineSliceSprite.h"
 #include "game/OnlineGauge.h"
+#include "game/PuzzlePrefetch.h"
 
 #include <cctype>
 #include <cstdio>
@@ -52,19 +53,6 @@ constexpr unsigned char kServiceError = 101;
 constexpr unsigned char kOpponentCount = 109;
 constexpr unsigned char kOpponentLeft = 111;
 constexpr unsigned char kRematchStarts = 115;
-
-// A country code names a flag file only when it is 1..3 letters or digits; anything else (a
-// path, say) shows the neutral flag.
-std::string flagFile(const char* country) {
-    const size_t n = strnlen(country, kFlagSize);
-    bool plain = n >= 1 && n < kFlagSize;
-    for (size_t i = 0; plain && i < n; ++i) plain = std::isalnum(static_cast<unsigned char>(country[i])) != 0;
-    if (plain) {
-        const std::string name = std::string("flag/") + std::string(country, n) + ".webp";
-        if (engine::Files::instance().isFileExist(name)) return name;
-    }
-    return "flag/none.webp";
-}
 
 engine::MenuItem* imageItem(const std::string& frameOrFile, bool frame, int tag, engine::MenuItem::Callback cb) {
     engine::MenuItem* item =
@@ -136,7 +124,7 @@ void GameLayer::build_online_layout() {
         gaugeBars[side] = engine::Sprite::create(bars[side]);
         gaugeEnds[side] = engine::Sprite::create(ends[side]);
         gaugeHeads[side] = engine::Sprite::create(heads[side]);
-        playerFlags[side] = engine::Sprite::create(flagFile(countries[side]));
+        playerFlags[side] = engine::Sprite::create(raceFlagFile(countries[side]));
         playerFlags[side]->setScale(0.8f);
         for (SpritePtr* s : {&gaugeBars[side], &gaugeEnds[side], &gaugeHeads[side], &playerFlags[side]}) {
             (*s)->setPositionY(y);

@@ -3,9 +3,12 @@
 #include "app/GameGlobals.h"
 #include "app/SaveFiles.h"
 #include "engine/render/TextureCache.h"
+#include "engine/storage/Files.h"
 #include "game/PieceCutAhead.h"
 
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -21,6 +24,15 @@ const char* const kSceneImages[] = {
     "popup/picturebg.webp",  "popup/popup1/box.webp", "popup/popup1/reward.webp",  "popup/best.webp",
     "popup/ruby_0.webp",     "popup/resultstar.webp", "popup/popup3/hintbuy.webp", "popup/popup4/rubybg_1.webp",
     "ingame/hintbadge.webp", "effect/spark.png",
+};
+
+// The online race's own images besides the puzzle's (its bars, marks and result popup).
+const char* const kRaceImages[] = {
+    "ingame/multitopbar.webp",   "ingame/multiui.webp",   "ingame/multi0.webp",        "ingame/multi5.webp",
+    "ingame/multi10.webp",       "ingame/multi15.webp",   "ingame/multi20.webp",       "ingame/multime_0.webp",
+    "ingame/multime_1.webp",     "ingame/multime_2.webp", "ingame/multiplayer_0.webp", "ingame/multiplayer_1.webp",
+    "ingame/multiplayer_2.webp", "common/loading_1.webp", "popup/popup2/win.webp",     "popup/popup2/lose.webp",
+    "popup/popup2/new.webp",     "common/ok.webp",
 };
 
 }  // namespace
@@ -82,6 +94,25 @@ void holdPuzzleSceneImages(int pieceLevel, int shapeSet) {
         if (shape != shapeSet)
             for (bool guide : {false, true}) cache.removeTextureForKey(puzzleMaskFile(pieceLevel, shape, guide));
     keepCutAheadOf(shapeSet);
+}
+
+std::string raceFlagFile(const char* country) {
+    const size_t n = strnlen(country, kFlagSize);
+    bool plain = n >= 1 && n < kFlagSize;
+    for (size_t i = 0; plain && i < n; ++i) plain = std::isalnum(static_cast<unsigned char>(country[i])) != 0;
+    if (plain) {
+        const std::string name = std::string("flag/") + std::string(country, n) + ".webp";
+        if (engine::Files::instance().isFileExist(name)) return name;
+    }
+    return "flag/none.webp";
+}
+
+void prefetchRaceImages(int picture, int pieceLevel, std::function<void()> done) {
+    std::vector<std::string> files = puzzleImageFiles(picture, pieceLevel, getWritePath());
+    files.insert(files.end(), std::begin(kRaceImages), std::end(kRaceImages));
+    files.push_back(raceFlagFile(ex_szPlayer1Flag));
+    files.push_back(raceFlagFile(ex_szPlayer2Flag));
+    engine::TextureCache::instance().prefetch(files, std::move(done));
 }
 
 void prefetchPuzzleImages(int picture, int pieceLevel, std::function<void()> done) {

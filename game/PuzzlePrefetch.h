@@ -18,6 +18,11 @@ std::vector<std::string> puzzleImageFiles(int picture, int pieceLevel, const std
 // Starts decoding the puzzle's images on the worker; `done` runs on the engine thread when all
 // are ready. The selection scene calls this when its start popup opens.
 void prefetchPuzzleImages(int picture, int pieceLevel, std::function<void()> done = {});
+// The flag shown for a country code: its file when the code is 1..3 letters or digits and the
+// file exists, the neutral flag otherwise (a code that is a path, say).
+std::string raceFlagFile(const char* country);
+// The same for an online race: the puzzle's images, the race's own and both players' flags.
+void prefetchRaceImages(int picture, int pieceLevel, std::function<void()> done);
 // Once the puzzle scene has drawn its shape set, before it builds: holds on to its own images for
 // what it builds (its popups), lets go of the picture and of its mask (the scene holds those once
 // it has cut its pieces), and drops the masks and guides of the two sets it did not draw at once,

@@ -164,7 +164,10 @@ void MoreLayer::build_buttons(float scale, int screen) {
 }
 
 void MoreLayer::menuStartCallback() {
-    continueToTitle();
+    // The title is built in the next frame's update rather than in the touch or key that asked for
+    // it, so that its build and its first drawing fall in two frames, as after the logo.
+    if (m_leaving) return;
+    scheduleOnce([this](float) { continueToTitle(); }, 0.0f, "more_to_title");
 }
 
 void MoreLayer::menuMoreCallback() {

@@ -2,9 +2,8 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scheduler.h"
 #include "engine/render/TextureCache.h"
-#include "engine/storage/AtomicFile.h"
+#include "engine/storage/FileWriter.h"
 #include "engine/storage/Files.h"
 #include "more/MoreCatalogue.h"
 
@@ -23,11 +22,6 @@ void resetDecorations() {
 
 void reseedFromClock() {
     std::srand(static_cast<unsigned>(engine::Clock::instance().wallSeconds()));
-}
-
-// True when the file decodes into a texture under the engine's image caps.
-bool loadsAsSprite(const std::string& path) {
-    return engine::TextureCache::instance().addImage(path) != nullptr;
 }
 
 // Deletes a cached image that does not load, so that the next launch fetches it again, and
@@ -191,7 +185,9 @@ void MoreManager::downloadDone(const std::string& url, const std::string& body) 
         if (address == url) fileName = name;
     if (fileName.empty()) return;
     const std::string local = localPath(fileName);
-    if (!engine::AtomicFile::write(local, body.data(), body.size())) return;
+    // The background writer puts the file on disk; reads of the path wait for it, so the check
+    // below and the scene decode the new bytes.
+    if (!engine::FileWriter::instance().write(local, body.data(), body.size())) return;
     // A texture or a failure cached for an older file of that name is stale now.
     engine::TextureCache::instance().removeTextureForKey(local);
 
@@ -221,23 +217,36 @@ void MoreManager::package_install_check() {
     if (etcReadyCount != kDecorations || !iconsComplete()) return;
     m_checkNext = 0;
     m_checkOnDisk = 0;
-    engine::Scheduler::instance().scheduleUpdate(this, [this](float) { checkStep(); });
+    checkNextImage();
 }
 
 void MoreManager::stopCheck() {
     if (!checking()) return;
     m_checkNext = -1;
-    engine::Scheduler::instance().unscheduleUpdate(this);
+    ++m_checkRun;  // a decode still on its way belongs to no check now
 }
 
-void MoreManager::checkStep() {
+void MoreManager::checkNextImage() {
+    const int total = kDecorations + static_cast<int>(icons.size());
+    if (!checking() || m_checkNext >= total) return stopCheck();
+    const int k = m_checkNext;
+    const std::string& path = k >= kDecorations ? icons[static_cast<size_t>(k - kDecorations)].path : g_etcInfo[k].path;
+    if (path.empty()) return stopCheck();
+    // Decoded on a texture worker, one image at a time; the answer comes on the engine thread.
+    engine::RefPtr<MoreManager> self(this);
+    const int run = m_checkRun;
+    engine::TextureCache::instance().addImageAsync(path, [self, run](engine::Texture* texture) {
+        if (self->m_checkRun == run) self->checkStep(texture != nullptr);
+    });
+}
+
+void MoreManager::checkStep(bool loaded) {
     const int total = kDecorations + static_cast<int>(icons.size());
     if (!checking() || m_checkNext >= total) return stopCheck();
     const int k = m_checkNext++;
     _IconInfo* icon = k >= kDecorations ? &icons[static_cast<size_t>(k - kDecorations)] : nullptr;
     std::string& path = icon ? icon->path : g_etcInfo[k].path;
-    if (path.empty()) return stopCheck();
-    if (!loadsAsSprite(path)) {
+    if (!loaded) {
         dropBrokenImage(path);
         path.clear();
         return stopCheck();
@@ -246,7 +255,7 @@ void MoreManager::checkStep() {
         if (icon->state == 1) ++m_checkOnDisk;
         icon->state = 0;
     }
-    if (m_checkNext < total) return;
+    if (m_checkNext < total) return checkNextImage();
 
     stopCheck();
     if (m_checkOnDisk != icons.size()) return;

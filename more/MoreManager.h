@@ -105,8 +105,10 @@ private:
     void download(const std::string& url);
     void downloadDone(const std::string& url, const std::string& body);
     bool iconsComplete() const;
-    // One image of the final check; the last one decides the readiness.
-    void checkStep();
+    // Asks the texture workers for the final check's next image.
+    void checkNextImage();
+    // The answer for that image (false: it does not decode); the last one decides the readiness.
+    void checkStep(bool loaded);
     void stopCheck();
 
     // The local file names of the decorations and icons by their download address.
@@ -118,4 +120,6 @@ private:
     // and the icons it found on disk so far.
     int m_checkNext = -1;
     size_t m_checkOnDisk = 0;
+    // Counts the checks started and stopped, so that a decode answering an ended check is dropped.
+    int m_checkRun = 0;
 };

@@ -72,6 +72,7 @@ std::vector<std::string> TitleLayer::buildImages() {
 TitleLayer::TitleLayer() = default;
 
 TitleLayer::~TitleLayer() {
+    *m_alive = nullptr;
     // The nodes let go of their textures first, so that the cache can drop the title's images
     // now rather than hold them through the next scene.
     removeAllChildren();

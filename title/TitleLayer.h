@@ -29,6 +29,7 @@
 #include "engine/ui/ProgressBar.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,8 @@ public:
     void multiplay_wait();
     // Leaves the waiting state.
     void exception_proc();
+    // The matched race: its images decode on the workers, then the puzzle scene replaces the title.
+    void start_online_game();
     // Handles the host message in ex_cMultiPlayMsg.
     void title_message();
 
@@ -263,6 +266,10 @@ public:
     signed char signinPending = 0;
     int16_t effectTicks = 0;
     signed char exitPending = 0;
+    // A match has begun and its puzzle's images are decoding; the race follows when they are in.
+    bool matchStarting = false;
+    // This layer while it lives, for call-backs that may come after it has gone.
+    std::shared_ptr<TitleLayer*> m_alive = std::make_shared<TitleLayer*>(this);
 
 private:
     // Build steps.

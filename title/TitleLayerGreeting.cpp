@@ -63,8 +63,8 @@ void TitleLayer::cb_TitleTimer(float /*dt*/) {
         connectTicks = 0;
         doConnectTimeOut();
     }
-    // 5. One host message a tick.
-    if (getMessageCount() > 0) {
+    // 5. One host message a tick; none once a match is starting, whose race reads them.
+    if (!matchStarting && getMessageCount() > 0) {
         getMessage();
         title_message();
     }

@@ -10,6 +10,7 @@
 #include "engine/actions/ProgressFromTo.h"
 #include "engine/core/SceneManager.h"
 #include "game/GameLayer.h"
+#include "game/PuzzlePrefetch.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -54,6 +55,20 @@ void TitleLayer::multiplay_wait() {
     waitProgress->runAction(engine::ProgressFromTo::create(kWaitSeconds, 0, 100));
 }
 
+void TitleLayer::start_online_game() {
+    if (matchStarting) return;
+    matchStarting = true;
+    // The matched picture, its masks and the puzzle scene's images decode on the texture workers
+    // first, so that the frame that builds the race only cuts its pieces. The host's messages wait
+    // in their queue meanwhile: the race reads them from its first frame.
+    prefetchRaceImages(ex_nSelectIdx, ex_cPicCount, [alive = m_alive] {
+        TitleLayer* self = *alive;
+        if (!self || !self->isRunning()) return;
+        self->pre_replaceScene(true);
+        engine::SceneManager::instance().replaceScene(GameLayer::scene());
+    });
+}
+
 void TitleLayer::exception_proc() {
     if (!waitLabel->isVisible()) return;
     dimLayer->setVisible(false);
@@ -84,8 +99,7 @@ void TitleLayer::title_message() {
             // A match found while the exit question is open must not carry its advertisement over
             // the puzzle.
             if (ex_cPopup == kExitPopup) doMiddleAdOff();
-            pre_replaceScene(true);
-            engine::SceneManager::instance().replaceScene(GameLayer::scene());
+            start_online_game();
             break;
         case kConnectFailed:
             if (waitLabel->isVisible()) doToastMessage(langText(15));

@@ -7,6 +7,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/EngineThread.h"
 #include "engine/network/HttpClient.h"
+#include "engine/render/TextureCache.h"
 
 #include <atomic>
 #include <chrono>
@@ -30,9 +31,13 @@ protected:
         gdpr->checkGdprOn();
         return start();
     }
+    // The scene from no cached image, its board's images decoded on the workers by its first tick,
+    // as in the headless runner, which waits for them before each frame.
     GdprLayer* start() {
+        engine::TextureCache::instance().removeAll();
         engine::SceneManager::instance().runWithScene(GdprLayer::scene());
         frames(1);
+        EXPECT_TRUE(engine::TextureCache::instance().waitUntilIdle(std::chrono::seconds(10)));
         return dynamic_cast<GdprLayer*>(runningLayerNode());
     }
 };
@@ -42,8 +47,10 @@ TEST_F(GdprLayerTest, TheBoardAppearsOnTheFirstTickWithoutASpinner) {
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->gdprSpinner, nullptr);
     EXPECT_EQ(layer->gdprMenu, nullptr);
+    const size_t engineDecodes = engine::TextureCache::instance().engineDecodeCount();
     frames(2);  // 0.05 s
     ASSERT_NE(layer->gdprMenu, nullptr);
+    EXPECT_EQ(engine::TextureCache::instance().engineDecodeCount(), engineDecodes);
     EXPECT_NE(layer->gdprKeyListener, nullptr);
     for (int tag : {GdprLayer::kAgreeTag, GdprLayer::kCloseTag, GdprLayer::kLearnMoreTag})
         EXPECT_NE(findButton(layer->gdprMenu.get(), tag), nullptr) << tag;

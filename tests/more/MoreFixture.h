@@ -10,6 +10,7 @@
 #include "engine/network/HttpClient.h"
 #include "engine/render/ImageDecoder.h"
 #include "engine/render/TextureCache.h"
+#include "engine/storage/FileWriter.h"
 #include "more/MoreManager.h"
 
 #include <chrono>
@@ -73,6 +74,7 @@ protected:
         auto& http = engine::HttpClient::instance();
         for (int round = 0; round < 200; ++round) {
             ASSERT_TRUE(http.waitUntilIdle(std::chrono::seconds(10))) << "the loopback server did not answer";
+            ASSERT_TRUE(engine::TextureCache::instance().waitUntilIdle(std::chrono::seconds(10)));
             engine::drainEngineThreadQueue();
             const bool checking = MoreManager::m_Instance && MoreManager::m_Instance->checking();
             if (http.pendingCount() == 0 && !checking) return;
@@ -81,8 +83,10 @@ protected:
         FAIL() << "the load did not settle";
     }
 
-    // A new launch: the manager and the texture cache are gone, the writable directory stays.
+    // A new launch: the manager and the texture cache are gone, the writable directory stays with
+    // every file the writer had queued (a run ends only once they are on disk).
     static void nextLaunch() {
+        engine::FileWriter::instance().flush();
         MoreManager::closeInstance();
         engine::TextureCache::instance().removeAll();
     }

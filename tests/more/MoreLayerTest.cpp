@@ -185,6 +185,7 @@ TEST_F(MoreLayerTest, ButtonsLeadToTheStoreTheHomepageOrTheTitle) {
             ASSERT_NE(button, nullptr);
             tap(button);
         }
+        frames(1);  // the title, when asked for, is built in the next frame and shown in the one after
         std::vector<std::string> want;
         if (c.call == "doGameCall") want.push_back("doGameCall " + layer->moreIcons[4].package);
         if (c.call == "doHomepageCall") want.push_back("doHomepageCall");

@@ -192,17 +192,36 @@ TEST_F(MoreManagerTest, ANewLoadDropsTheOldOne) {
     EXPECT_EQ(more->screenMode, QUOR_SCREEN_ROW);
 }
 
-TEST_F(MoreManagerTest, TheFinalCheckDecodesOneImageAFrame) {
+TEST_F(MoreManagerTest, DownloadsReachTheDiskWholeAndTheFinalCheckDecodesNothingOnTheEngineThread) {
+    serve(catalogue(12));
+    auto& cache = engine::TextureCache::instance();
+    const size_t engineDecodes = cache.engineDecodeCount(), decodes = cache.decodeCount();
+    MoreManager* more = load();
+    EXPECT_TRUE(more->catalogueReady);
+    EXPECT_EQ(cache.engineDecodeCount(), engineDecodes);
+    EXPECT_EQ(cache.decodeCount() - decodes, 18u);  // six decorations and twelve icons, each once
+    // The writer's files are the served bytes, and the next launch asks only for the catalogue.
+    EXPECT_EQ(readFile("bg.png"), pngOf(360, 800));
+    EXPECT_EQ(readFile("g12.png"), pngOf(50, 60));
+    nextLaunch();
+    const size_t before = server.received().size();
+    EXPECT_TRUE(load()->catalogueReady);
+    EXPECT_EQ(server.received().size() - before, 1u);
+}
+
+TEST_F(MoreManagerTest, ANewLoadDropsTheAnswersOfTheCheckItEnded) {
     serve(catalogue(12));
     load();
     nextLaunch();  // every image is on disk now
     MoreManager* more = MoreManager::getInstance();
     more->connect_cdn(QUOR_OS_ANDROID, 1, QUOR_SCREEN_COL, kOwnApp, "KR", server.url("/catalogue.json"), false);
     ASSERT_TRUE(engine::HttpClient::instance().waitUntilIdle(std::chrono::seconds(10)));
-    frames(6 + 12 - 1);  // the catalogue arrives in the first of them and the check starts there
-    EXPECT_TRUE(more->checking());
-    EXPECT_FALSE(more->catalogueReady);
-    frames(1);
+    frames(1);  // the catalogue arrives and the check asks for its first image
+    ASSERT_TRUE(more->checking());
+    // A load of a catalogue with too few games replaces it before the image answers.
+    serve(catalogue(3));
+    more->connect_cdn(QUOR_OS_ANDROID, 1, QUOR_SCREEN_COL, kOwnApp, "KR", server.url("/catalogue.json"), false);
+    settle();
     EXPECT_FALSE(more->checking());
-    EXPECT_TRUE(more->catalogueReady);
+    EXPECT_FALSE(more->catalogueReady);
 }

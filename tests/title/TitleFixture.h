@@ -6,8 +6,10 @@
 #include "FlowFixture.h"
 
 #include "consent/GdprManager.h"
+#include "engine/render/TextureCache.h"
 #include "title/TitleLayer.h"
 
+#include <chrono>
 #include <string>
 
 // The class of the layer a scene holds, "" for none.
@@ -57,6 +59,12 @@ protected:
         }
         dispatcher.dispatchTouch(engine::TouchPhase::Ended, touch.get());
         frames(40);
+    }
+
+    // Lets the texture workers finish their decodes and hands them over in one frame.
+    static void imagesArrive() {
+        ASSERT_TRUE(engine::TextureCache::instance().waitUntilIdle(std::chrono::seconds(10)));
+        frames(1);
     }
 
     size_t count(const std::string& method) const { return port.of(method).size(); }

@@ -75,16 +75,22 @@ TEST_F(TitleTest, SigninStateAndMatchStartFromTheHost) {
     // The match begins: a 25-piece game without turns or guide. A match set up by the host keeps
     // what the host queued after it.
     queue(119);
-    queue(99);
+    setMultiPlayOppInfo("KR", 150);
     frames(6);
     EXPECT_TRUE(t->waitLabel->isVisible());
-    for (int i = 0; i < 7 && !engine::SceneManager::instance().pendingScene(); ++i) frames(1);
+    // The race's images decode on the workers first; the puzzle scene then cuts from their pixels.
+    auto& cache = engine::TextureCache::instance();
+    for (int i = 0; i < 7 && !t->matchStarting; ++i) frames(1);
+    ASSERT_TRUE(t->matchStarting);
+    const size_t engineDecodes = cache.engineDecodeCount();
+    imagesArrive();
     EXPECT_EQ(ex_cPlayType, 2);
     EXPECT_EQ(ex_cPicCount, 1);
     EXPECT_EQ(ex_cSpin, 0);
     EXPECT_EQ(ex_cGrid, 0);
     EXPECT_FALSE(t->isScheduled(TitleLayer::kTitleTimerKey));
-    EXPECT_EQ(layerOf(engine::SceneManager::instance().pendingScene()), "GameLayer");
+    EXPECT_EQ(layerOf(engine::SceneManager::instance().runningScene()), "GameLayer");
+    EXPECT_EQ(cache.engineDecodeCount(), engineDecodes);
 }
 
 namespace {
@@ -234,7 +240,8 @@ TEST_F(TitleTest, AMatchSetUpByTheHostDropsAStaleOpponentCountryButKeepsTheFound
         EXPECT_STREQ(ex_szPlayer2Flag, c.found ? "KR" : "");
         if (!c.found) continue;
         t->cb_TitleTimer(0.1f);
-        EXPECT_EQ(layerOf(engine::SceneManager::instance().pendingScene()), "GameLayer");
+        imagesArrive();
+        EXPECT_EQ(layerOf(engine::SceneManager::instance().runningScene()), "GameLayer");
         EXPECT_STREQ(ex_szPlayer2Flag, "KR");
         EXPECT_EQ(ex_nSelectIdx, 150);
     }
@@ -254,6 +261,7 @@ TEST_F(TitleTest, AMatchFoundWhileTheExitQuestionIsOpenTakesItsAdvertisementAway
     stopTimer(t);
     queue(99);
     t->cb_TitleTimer(0.1f);
-    EXPECT_EQ(layerOf(engine::SceneManager::instance().pendingScene()), "GameLayer");
+    imagesArrive();
+    EXPECT_EQ(layerOf(engine::SceneManager::instance().runningScene()), "GameLayer");
     EXPECT_EQ(count("doMiddleAdOff"), 1u);
 }

@@ -1,0 +1,348 @@
+// The scene changes and popup openings that the main scene-change walk leaves out, each walked
+// through the runner's headless driver with the servers it needs on loopback: the cross-promotion
+// scene after the logo (the sample catalogue served over HTTP) and its close, the consent board and
+// the Korean terms at a first start, the title's popups (calendar, settings, social bonus, reward,
+// exit question, consent board and notice, the online wait), the selection's tabs, purchases, photo
+// slots and a camera photo's import (a real JPEG), the puzzle's hint purchase, too-few-rubies notice
+// and the resume question, and an online race found from the title (a real Mosquitto broker, the
+// match maker and a bot that wins it). Each change's longest frame comes from `frames-stats` (the frame loop's
+// own timing of its engine-thread work, the software renderer's drawing included). The run ends
+// with one line a change: its longest frame as a fraction of the 16.7 ms budget of a 60 fps frame,
+// and as a ratio to the floor of an idle logo frame measured in the same runs (medians over the
+// repetitions, with the range).
+
+#include "DriverProcess.h"
+#include "DriverSession.h"
+#include "JpegFixture.h"
+#include "LoopbackHttpServer.h"
+#include "TestBroker.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+using testsupport::parseJson;
+using testsupport::TempDir;
+
+namespace {
+
+constexpr double kBudgetMs = 1000.0 / 60.0;
+const std::string kNow = "--now 2026-03-05T10:00:00 ";
+const char* const kFloor = "idle frame (logo) [floor]";
+
+std::vector<std::string> g_order;
+std::map<std::string, std::vector<double>> g_runs;
+std::map<std::string, std::string> g_scene;
+
+void record(const std::string& change, DriverSession& session) {
+    const Json::Value stats = parseJson(session.send("frames-stats"));
+    if (!g_runs.count(change)) g_order.push_back(change);
+    g_runs[change].push_back(stats["longest_ms"].asDouble());
+    g_scene[change] = stats["scene"].asString();
+}
+
+// Sends the commands, then starts the next change's count.
+void settle(DriverSession& s, const std::vector<std::string>& commands) {
+    for (const std::string& c : commands) s.send(c);
+    s.send("frames-stats");
+}
+
+// A player who has seen the tutorial, with rubies and hints as given.
+void writeSaves(const std::filesystem::path& data, int32_t rubies, int32_t hints) {
+    std::filesystem::create_directories(data);
+    const int32_t pair[2] = {rubies, hints};
+    std::ofstream(data / "tvnruby.dat", std::ios::binary).write(reinterpret_cast<const char*>(pair), sizeof pair);
+    const char info[20] = {1, 1, 0, 0, 4};
+    std::ofstream(data / "tvnInfo.dat", std::ios::binary).write(info, sizeof info);
+}
+
+// Taps the shown button with the tag in the popup drawn from `popupSrc`.
+void press(DriverSession& session, const std::string& popupSrc, int tag) {
+    const Json::Value tree = parseJson(session.send("tree"));
+    int popup = -1;
+    for (const auto& n : tree["nodes"])
+        if (n["src"].asString() == popupSrc && n["parent"].asInt() == 0) popup = n["id"].asInt();
+    for (const auto& menu : tree["nodes"]) {
+        if (popup < 0 || menu["type"].asString() != "Menu" || menu["parent"].asInt() != popup) continue;
+        for (const auto& item : tree["nodes"])
+            if (item["parent"].asInt() == menu["id"].asInt() && item["tag"].asInt() == tag && item["shown"].asBool()) {
+                char tap[64];
+                std::snprintf(tap, sizeof tap, "tap %.1f %.1f", item["wx"].asDouble(), item["wy"].asDouble());
+                session.send(tap);
+                return;
+            }
+    }
+    std::fprintf(stderr, "scene_sweep_bench: no shown button %d in %s\n", tag, popupSrc.c_str());
+}
+
+// The sample cross-promotion catalogue, its "@BASE@" replaced by the server's address.
+class SampleServer {
+public:
+    SampleServer() : m_server([this](const testsupport::HttpExchange& e) { return serve(e); }) {}
+    std::string url(const std::string& path) const { return m_server.url(path); }
+
+private:
+    testsupport::HttpReply serve(const testsupport::HttpExchange& e) {
+        const std::string name = e.path.substr(1);
+        if (name.empty() || name.find('/') != std::string::npos || name[0] == '.')
+            return testsupport::HttpReply::withStatus(404);
+        std::ifstream in(std::filesystem::path(TV_MORE_SAMPLE_DIR) / name, std::ios::binary);
+        if (!in) return testsupport::HttpReply::withStatus(404);
+        std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string base = m_server.url("");
+        for (size_t at = body.find("@BASE@"); at != std::string::npos; at = body.find("@BASE@", at))
+            body.replace(at, 6, base);
+        return testsupport::HttpReply::text(body);
+    }
+    testsupport::LoopbackHttpServer m_server;
+};
+
+// A first start: logo, the title with its calendar, then the title's popups one after another.
+void walkTitle(const std::filesystem::path& dir) {
+    DriverSession s(dir, kNow + "--lang en_US");
+    s.send("wait 0.8");
+    record(kFloor, s);
+    s.send("wait 0.5");
+    record("logo -> title with the calendar (first start)", s);
+    s.send("wait 1.5");
+    record("calendar stamps the day", s);
+    s.send("back");
+    s.send("frames 2");
+    record("calendar closes", s);
+    settle(s, {"wait 0.5"});
+    s.send("tap 648.5 1100");
+    s.send("frames 2");
+    record("title -> settings popup", s);
+    settle(s, {"wait 0.5"});
+    s.send("tap 360 510");
+    s.send("frames 2");
+    record("settings -> social bonus popup", s);
+    settle(s, {"wait 0.5", "back", "wait 0.5", "back", "wait 0.5"});
+    s.send("host setReward 7");
+    s.send("frames 2");
+    record("title -> reward popup", s);
+    settle(s, {"wait 0.5", "back", "wait 0.5"});
+    s.send("back");
+    s.send("frames 2");
+    record("title -> exit question", s);
+    settle(s, {"wait 0.5", "back", "wait 0.5"});
+    s.finish();
+}
+
+// The consent settings of a consent country: the board from the settings and its notice.
+void walkTitleConsent(const std::filesystem::path& dir) {
+    writeSaves(dir / "data", 100, 300);
+    DriverSession s(dir, kNow + "--scene title --country DE");
+    settle(s, {"wait 0.6", "tap 360 250", "wait 0.4", "tap 648.5 1100", "wait 0.4"});
+    s.send("tap 360 410");
+    s.send("frames 2");
+    record("settings -> consent popup", s);
+    settle(s, {"wait 0.4"});
+    s.send("tap 510 420");
+    s.send("frames 2");
+    record("consent popup -> withdrawal notice", s);
+    s.finish();
+}
+
+// A first start that asks for consent: the board in Germany, the terms in Korea.
+void walkConsentStart(const std::filesystem::path& dir, const std::string& options, const std::string& name) {
+    DriverSession s(dir, kNow + options);
+    s.send("wait 0.8");
+    record("launch -> " + name, s);
+    s.finish();
+}
+
+// The cross-promotion scene after the logo, and its close into the title.
+void walkMore(const std::filesystem::path& dir, const SampleServer& server, int layout) {
+    writeSaves(dir / "data", 100, 300);
+    const std::string name = layout == 0 ? "row" : "col";
+    DriverSession s(dir, kNow + "--more-url " + server.url("/catalogue_" + name + ".json") + " --more-layout " +
+                             std::to_string(layout));
+    s.send("wait 0.9");
+    record("logo, catalogue and its images downloaded", s);
+    s.send("wait 0.6");
+    record("logo -> more-games (" + name + ")", s);
+    settle(s, {"wait 0.6"});
+    s.send("back");
+    s.send("wait 0.5");
+    record("more-games -> title", s);
+    s.finish();
+}
+
+// The selection's tabs, a purchase, the photo slots and a camera photo's import.
+void walkSelection(const std::filesystem::path& dir, const std::filesystem::path& photos) {
+    writeSaves(dir / "data", 100, 300);
+    DriverSession s(dir, kNow + "--photos " + photos.string());
+    // Through the title, whose calendar is closed with the back key, into the selection.
+    settle(s, {"wait 2.3", "back", "wait 0.5", "tap 360 640", "wait 1.5"});
+    s.send("tap 360 989");
+    s.send("frames 2");
+    record("selection -> tab 1 (hundred pictures)", s);
+    settle(s, {"wait 0.5"});
+    s.send("tap 120 540");
+    s.send("frames 2");
+    record("tab 1 -> picture purchase popup", s);
+    settle(s, {"wait 0.5", "back", "wait 0.5"});
+    s.send("tap 610 989");
+    s.send("frames 2");
+    record("selection -> tab 2 (photo slots)", s);
+    settle(s, {"wait 0.5"});
+    s.send("tap 360 282");
+    s.send("frames 2");
+    record("photo slot -> slot purchase popup", s);
+    settle(s, {"wait 0.5"});
+    press(s, "popupbg_3.webp", 22);
+    s.send("frames 2");
+    record("slot purchase", s);
+    settle(s, {"wait 0.5"});
+    s.send("tap 360 282");
+    s.send("frames 2");
+    record("bought slot -> photo source popup", s);
+    settle(s, {"wait 0.5"});
+    press(s, "popupbg_3.webp", 23);
+    s.send("wait 1");
+    record("camera photo imported into the slot", s);
+    s.send("tap 358 338");
+    s.send("frames 2");
+    record("photo -> popup 1", s);
+    settle(s, {"wait 0.5", "back", "wait 0.5"});
+    s.send("tap 110 989");
+    s.send("frames 2");
+    record("selection -> tab 0", s);
+    s.finish();
+}
+
+// The puzzle's popups: with no hints the hint button offers a purchase, and too few rubies a notice.
+void walkGamePopups(const std::filesystem::path& dir) {
+    writeSaves(dir / "data", 10, 0);
+    DriverSession s(dir, kNow + "--scene game --level 3 --shape 0 --picture 140 --spin 1");
+    settle(s, {"wait 4", "drag 335 150 300 760", "wait 0.5"});
+    s.send("tap 534 1100");
+    s.send("frames 2");
+    record("game -> hint purchase popup", s);
+    settle(s, {"wait 0.4"});
+    s.send("tap 360 447");
+    s.send("frames 2");
+    record("hint purchase -> too few rubies notice", s);
+    s.finish();
+}
+
+// An unfinished game left in the background, then the same game started again.
+void walkResume(const std::filesystem::path& dir) {
+    writeSaves(dir / "data", 100, 300);
+    const std::string game = kNow + "--scene game --level 1 --shape 1 --picture 120";
+    {
+        DriverSession s(dir, game);
+        settle(s, {"wait 3", "drag 335 150 360 640", "wait 0.5", "background"});
+        s.finish();
+    }
+    DriverSession s(dir, game);
+    s.send("frames 1");
+    s.send("frames-stats");  // the launch itself, a development start
+    s.send("wait 0.6");
+    record("resume question opens", s);
+    s.finish();
+}
+
+// From the title's online button: the wait, the match, the race's deal.
+void walkOnline(const std::filesystem::path& dir, const onlinetest::TestBroker& broker) {
+    DriverSession s(dir, kNow + "--real-time --online " + broker.address() + " --country US");
+    settle(s, {"wait 1.1", "back", "wait 0.5"});
+    s.send("tap 360 400");
+    s.send("frames 2");
+    record("title -> online wait (first online use)", s);
+    s.send("wait 3");
+    record("online wait -> race", s);
+    s.send("wait 1");
+    record("race deal", s);
+    // The bot places a piece every 0.3 s and ends the 25-piece race first.
+    s.send("wait 10");
+    record("race lost -> result popup", s);
+    s.finish();
+}
+
+// A landscape camera photo of 4000 x 3000 pixels, colour subsampled as cameras store it.
+void writeCameraPhoto(const std::filesystem::path& photos) {
+    std::filesystem::create_directories(photos);
+    engine::Image image;
+    image.width = 4000;
+    image.height = 3000;
+    image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4u);
+    for (size_t p = 0; p < static_cast<size_t>(image.width) * image.height; ++p) {
+        const size_t x = p % 4000, y = p / 4000;
+        image.rgba[4 * p] = static_cast<uint8_t>(x / 16);
+        image.rgba[4 * p + 1] = static_cast<uint8_t>(y / 12);
+        image.rgba[4 * p + 2] = static_cast<uint8_t>((x + y) % 256);
+        image.rgba[4 * p + 3] = 255;
+    }
+    const std::vector<uint8_t> jpeg = testsupport::encodeJpeg(image, 88, 0, true);
+    std::ofstream(photos / "camera.jpg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+}
+
+void BM_SceneSweep(benchmark::State& state) {
+    SampleServer server;
+    onlinetest::TestBroker broker;
+    if (!broker.ok()) {
+        state.SkipWithError("the broker did not start");
+        return;
+    }
+    onlinetest::ChildProcess maker = broker.startMatchMaker();
+    onlinetest::ChildProcess bot = broker.startBot(0.3);
+    TempDir photoDir("bench-sweep-photos");
+    writeCameraPhoto(photoDir.path());
+    for (auto _ : state) {
+        TempDir title("bench-sweep-title"), consent("bench-sweep-consent"), de("bench-sweep-de"), ko("bench-sweep-ko");
+        walkTitle(title.path());
+        walkTitleConsent(consent.path());
+        walkConsentStart(de.path(), "--country DE", "consent board (Germany, first start)");
+        walkConsentStart(ko.path(), "--lang ko_KR", "terms (Korean, first start)");
+        for (int layout : {0, 1}) {
+            TempDir more("bench-sweep-more");
+            walkMore(more.path(), server, layout);
+        }
+        TempDir select("bench-sweep-select"), game("bench-sweep-game"), resume("bench-sweep-resume"),
+            online("bench-sweep-online");
+        walkSelection(select.path(), photoDir.path());
+        walkGamePopups(game.path());
+        walkResume(resume.path());
+        walkOnline(online.path(), broker);
+    }
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+}  // namespace
+
+BENCHMARK(BM_SceneSweep)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    const double floor = median(g_runs[kFloor]);
+    std::printf("%-50s %9s %8s %13s %8s  %s\n", "change", "longest", "/16.7ms", "range", "/floor",
+                "scene of that frame");
+    for (const std::string& change : g_order) {
+        const std::vector<double>& ms = g_runs[change];
+        const double m = median(ms);
+        const auto [lo, hi] = std::minmax_element(ms.begin(), ms.end());
+        char range[32];
+        std::snprintf(range, sizeof range, "%.2f-%.2f", *lo / kBudgetMs, *hi / kBudgetMs);
+        std::printf("%-50s %6.2f ms %8.2f %13s %8.1f  %s\n", change.c_str(), m, m / kBudgetMs, range,
+                    floor > 0 ? m / floor : 0.0, g_scene[change].c_str());
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -83,12 +83,14 @@ TEST_F(TitleTest, SigninStateAndMatchStartFromTheHost) {
     for (int i = 0; i < 7 && !t->matchStarting; ++i) frames(1);
     ASSERT_TRUE(t->matchStarting);
     const size_t engineDecodes = cache.engineDecodeCount();
+    // The race replaces the title once they are in: held here so that the title can still be asked.
+    const engine::RefPtr<TitleLayer> title(t);
     imagesArrive();
     EXPECT_EQ(ex_cPlayType, 2);
     EXPECT_EQ(ex_cPicCount, 1);
     EXPECT_EQ(ex_cSpin, 0);
     EXPECT_EQ(ex_cGrid, 0);
-    EXPECT_FALSE(t->isScheduled(TitleLayer::kTitleTimerKey));
+    EXPECT_FALSE(title->isScheduled(TitleLayer::kTitleTimerKey));
     EXPECT_EQ(layerOf(engine::SceneManager::instance().runningScene()), "GameLayer");
     EXPECT_EQ(cache.engineDecodeCount(), engineDecodes);
 }

@@ -123,15 +123,17 @@ bool Runner::start(engine::Application& app) {
         // audio thread has to wind down at exit.
         setenv("SDL_VIDEODRIVER", "dummy", 0);
     }
-    const Uint32 audioFlag = m_options.headless ? 0 : SDL_INIT_AUDIO;
-    if (SDL_Init(SDL_INIT_VIDEO | audioFlag | SDL_INIT_EVENTS) != 0) {
-        // Audio is optional: try again without it.
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            std::fprintf(stderr, "tilvanor: cannot start SDL: %s\n", SDL_GetError());
-            return false;
-        }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "tilvanor: cannot start SDL: %s\n", SDL_GetError());
+        return false;
     }
     m_sdlStarted = true;
+    // Loading the mixer and its decoders and starting the device take longer than the whole first
+    // frame, so they run on a thread of their own while the window opens; sounds asked for before
+    // the device is ready start once it is. SDL audio starts there too, and without a device the
+    // player is simulated.
+    if (!m_options.headless)
+        engine::Audio::instance().openBackendInBackground(std::make_unique<engine::SdlAudioBackend>());
 
     auto& files = engine::Files::instance();
     files.setSearchPaths({m_options.assets.empty() ? std::string(TILVANOR_ASSET_DIR) : m_options.assets});
@@ -175,7 +177,6 @@ bool Runner::start(engine::Application& app) {
     engine::SceneManager::instance().setDesignResolution(kDesign, engine::ResolutionPolicy::ExactFit);
     engine::SceneManager::instance().setEndHook([this] { m_quit = true; });
 
-    if (!m_options.headless) engine::Audio::instance().setBackend(std::make_unique<engine::SdlAudioBackend>());
     m_fonts = std::make_unique<engine::TtfFontRasterizer>();
     engine::setFontRasterizer(m_fonts.get());
     // Labels are measured with m_fonts on the engine thread and rendered by the queue's own

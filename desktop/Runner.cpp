@@ -222,10 +222,12 @@ void Runner::stepOneFrame() {
         // And for label text rendered on the text queue: it shows at the frame after it was asked for.
         if (m_textQueue) m_textQueue->waitUntilIdle(std::chrono::seconds(15));
     } else {
-        // Pace a window to 60 frames a second.
+        // Pace a window to 60 frames a second. The launch frame is drawn at once: nothing was
+        // shown before it, so there is no earlier frame to keep the interval from.
         const uint64_t target = m_lastTicks + static_cast<uint64_t>(dt * 1000.0);
         const uint64_t now = SDL_GetTicks64();
-        if (now < target) SDL_Delay(static_cast<uint32_t>(target - now));
+        if (m_launchFrameDrawn && now < target) SDL_Delay(static_cast<uint32_t>(target - now));
+        m_launchFrameDrawn = true;
         m_lastTicks = SDL_GetTicks64();
         handleEvents();
     }

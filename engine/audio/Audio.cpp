@@ -141,7 +141,8 @@ void Audio::catchUp() {
     for (auto& [name, path] : loaded) {
         if (!m_backend->loadChunk(path)) {
             logOnce("audio: cannot decode effect '" + name + "': " + m_backend->lastError());
-            std::erase_if(m_waitingPlays, [&](const WaitingPlay& play) { return play.name == name; });
+            const std::string& failed = name;
+            std::erase_if(m_waitingPlays, [&failed](const WaitingPlay& play) { return play.name == failed; });
             continue;
         }
         m_effects.emplace(name, std::move(path));

@@ -128,12 +128,6 @@ bool Runner::start(engine::Application& app) {
         return false;
     }
     m_sdlStarted = true;
-    // Loading the mixer and its decoders and starting the device take longer than the whole first
-    // frame, so they run on a thread of their own while the window opens; sounds asked for before
-    // the device is ready start once it is. SDL audio starts there too, and without a device the
-    // player is simulated.
-    if (!m_options.headless)
-        engine::Audio::instance().openBackendInBackground(std::make_unique<engine::SdlAudioBackend>());
 
     auto& files = engine::Files::instance();
     files.setSearchPaths({m_options.assets.empty() ? std::string(TILVANOR_ASSET_DIR) : m_options.assets});
@@ -200,6 +194,7 @@ void Runner::setOverlay(std::function<void(engine::Renderer&)> draw) {
 
 void Runner::stepOneFrame() {
     const double dt = frameSeconds();
+    const bool launchFrame = !m_launchFrameDrawn;
     if (m_options.headless) {
         if (!m_background) engine::Clock::instance().advance(dt);
         if (m_options.realTime) {
@@ -233,6 +228,13 @@ void Runner::stepOneFrame() {
     }
     if (m_frameHook) m_frameHook();
     engine::SceneManager::instance().stepFrame(static_cast<float>(dt));
+    // Loading the mixer and its decoders and starting the device take longer than the launch
+    // frame, and mapping their forty-odd libraries slows a frame drawn beside them; so they start
+    // once that frame is shown, on a thread of their own. Sounds asked for before the device is
+    // ready start once it is; SDL audio starts there too, and without a device the player is
+    // simulated.
+    if (launchFrame && !m_options.headless)
+        engine::Audio::instance().openBackendInBackground(std::make_unique<engine::SdlAudioBackend>());
 }
 
 void Runner::runFrames(int n) {

@@ -76,7 +76,9 @@ void Audio::install(std::unique_ptr<AudioBackend> backend) {
 }
 
 void Audio::openBackendInBackground(std::unique_ptr<AudioBackend> backend) {
-    setBackend(nullptr);
+    // A simulated player keeps what it was asked for, which the new backend catches up to; a real
+    // output is replaced as setBackend replaces it.
+    if (m_backend || m_opener) setBackend(nullptr);
     if (!backend) return;
     m_opener = std::make_unique<BackendOpener>(
         std::move(backend), [] { runOnEngineThread([] { Audio::instance().adoptOpenedBackend(); }); });

@@ -57,8 +57,9 @@ public:
     // are forgotten. nullptr, or a backend that fails to open, leaves the player simulated.
     void setBackend(std::unique_ptr<AudioBackend> backend);
     // Opens `backend` on a thread of its own and returns at once; the next frame after it is open
-    // takes it over (as setBackend does, but keeping what was asked for meanwhile). A backend
-    // that fails to open leaves the player simulated, as setBackend does.
+    // takes it over. A simulated player keeps its state (tune, loaded effects, plays asked for
+    // meanwhile) and the backend catches up to it; an open backend is replaced as by setBackend.
+    // A backend that fails to open leaves the player simulated, as setBackend does.
     void openBackendInBackground(std::unique_ptr<AudioBackend> backend);
     // True while a backend opens in the background.
     bool isBackendOpening() const { return m_opener != nullptr; }

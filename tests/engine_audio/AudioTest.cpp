@@ -317,17 +317,19 @@ TEST_F(AudioTest, BackendFailuresAreReportedAndLeaveAConsistentState) {
 
 // Requests made while the device opens on its own thread, then what the opened device is asked.
 TEST_F(AudioTest, RequestsWhileTheBackendOpensReachItInOrderOnceItIsOpen) {
+    // The game launches (and preloads) before the runner starts opening the device.
+    audio.setEffectsVolume(0.5f);
+    EXPECT_TRUE(audio.preloadEffect("snd/b.ogg"));
+    EXPECT_TRUE(audio.playBackgroundMusic("snd/bgm.ogg", true));
+
     std::promise<void> gate;
     out.openGate = gate.get_future().share();
     audio.openBackendInBackground(std::make_unique<FakeBackend>(out));
     EXPECT_TRUE(audio.isBackendOpening());
     EXPECT_FALSE(audio.hasBackend());
 
-    audio.setEffectsVolume(0.5f);
     audio.setBackgroundMusicVolume(0.25f);
-    EXPECT_TRUE(audio.playBackgroundMusic("snd/bgm.ogg", true));
     audio.pauseBackgroundMusic();
-    EXPECT_TRUE(audio.preloadEffect("snd/b.ogg"));
     const unsigned first = audio.playEffect("snd/b.ogg", true, 2.0f, 0.5f, 1.0f);
     const unsigned stopped = audio.playEffect("snd/a.ogg");
     const unsigned last = audio.playEffect("snd/a.ogg", false, 1.0f, 0.0f, 0.8f);

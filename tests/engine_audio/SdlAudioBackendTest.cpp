@@ -194,11 +194,11 @@ TEST_F(SdlAudioBackendTest, SoundsAskedForWhileTheDeviceOpensInTheBackgroundPlay
     engine::Audio& audio = engine::Audio::instance();
     auto owned = std::make_unique<engine::SdlAudioBackend>();
     engine::SdlAudioBackend* backend = owned.get();
+    EXPECT_TRUE(audio.preloadEffect("snd/tone.wav"));  // before the device starts opening
     audio.openBackendInBackground(std::move(owned));
 
     // Until the engine thread takes the device over, every request is kept, none reaches it.
     ASSERT_TRUE(audio.playBackgroundMusic("snd/long.wav", true));
-    EXPECT_TRUE(audio.preloadEffect("snd/tone.wav"));
     EXPECT_NE(audio.playEffect("snd/tone.wav", true), 0u);
     EXPECT_NE(audio.playEffect("snd/long.wav", true, 1.5f), 0u);
     EXPECT_EQ(audio.playEffect("snd/missing.wav"), 0u);

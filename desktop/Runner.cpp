@@ -123,13 +123,9 @@ bool Runner::start(engine::Application& app) {
         // audio thread has to wind down at exit.
         setenv("SDL_VIDEODRIVER", "dummy", 0);
     }
-    const Uint32 audioFlag = m_options.headless ? 0 : SDL_INIT_AUDIO;
-    if (SDL_Init(SDL_INIT_VIDEO | audioFlag | SDL_INIT_EVENTS) != 0) {
-        // Audio is optional: try again without it.
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            std::fprintf(stderr, "tilvanor: cannot start SDL: %s\n", SDL_GetError());
-            return false;
-        }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "tilvanor: cannot start SDL: %s\n", SDL_GetError());
+        return false;
     }
     m_sdlStarted = true;
 
@@ -175,7 +171,6 @@ bool Runner::start(engine::Application& app) {
     engine::SceneManager::instance().setDesignResolution(kDesign, engine::ResolutionPolicy::ExactFit);
     engine::SceneManager::instance().setEndHook([this] { m_quit = true; });
 
-    if (!m_options.headless) engine::Audio::instance().setBackend(std::make_unique<engine::SdlAudioBackend>());
     m_fonts = std::make_unique<engine::TtfFontRasterizer>();
     engine::setFontRasterizer(m_fonts.get());
     // Labels are measured with m_fonts on the engine thread and rendered by the queue's own
@@ -199,6 +194,7 @@ void Runner::setOverlay(std::function<void(engine::Renderer&)> draw) {
 
 void Runner::stepOneFrame() {
     const double dt = frameSeconds();
+    const bool launchFrame = !m_launchFrameDrawn;
     if (m_options.headless) {
         if (!m_background) engine::Clock::instance().advance(dt);
         if (m_options.realTime) {
@@ -221,15 +217,24 @@ void Runner::stepOneFrame() {
         // And for label text rendered on the text queue: it shows at the frame after it was asked for.
         if (m_textQueue) m_textQueue->waitUntilIdle(std::chrono::seconds(15));
     } else {
-        // Pace a window to 60 frames a second.
+        // Pace a window to 60 frames a second. The launch frame is drawn at once: nothing was
+        // shown before it, so there is no earlier frame to keep the interval from.
         const uint64_t target = m_lastTicks + static_cast<uint64_t>(dt * 1000.0);
         const uint64_t now = SDL_GetTicks64();
-        if (now < target) SDL_Delay(static_cast<uint32_t>(target - now));
+        if (m_launchFrameDrawn && now < target) SDL_Delay(static_cast<uint32_t>(target - now));
+        m_launchFrameDrawn = true;
         m_lastTicks = SDL_GetTicks64();
         handleEvents();
     }
     if (m_frameHook) m_frameHook();
     engine::SceneManager::instance().stepFrame(static_cast<float>(dt));
+    // Loading the mixer and its decoders and starting the device take longer than the launch
+    // frame, and mapping their forty-odd libraries slows a frame drawn beside them; so they start
+    // once that frame is shown, on a thread of their own. Sounds asked for before the device is
+    // ready start once it is; SDL audio starts there too, and without a device the player is
+    // simulated.
+    if (launchFrame && !m_options.headless)
+        engine::Audio::instance().openBackendInBackground(std::make_unique<engine::SdlAudioBackend>());
 }
 
 void Runner::runFrames(int n) {

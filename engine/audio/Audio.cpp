@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <set>
 #include <utility>
 
 namespace engine {
@@ -44,11 +46,14 @@ Audio& Audio::instance() {
 }
 
 Audio::~Audio() {
+    m_opener.reset();
     m_loader.reset();
     if (m_backend) m_backend->close();
 }
 
 void Audio::setBackend(std::unique_ptr<AudioBackend> backend) {
+    // A backend still opening is waited for and closed unused.
+    m_opener.reset();
     // The loader decodes with the backend, so it stops first.
     m_loader.reset();
     if (m_backend) m_backend->close();
@@ -59,11 +64,92 @@ void Audio::setBackend(std::unique_ptr<AudioBackend> backend) {
                 "); sounds are recorded but not heard");
         backend.reset();
     }
+    install(std::move(backend));
+}
+
+void Audio::install(std::unique_ptr<AudioBackend> backend) {
     m_backend = std::move(backend);
     if (m_backend) m_backend->setMusicVolume(m_musicVolume);
     if (m_backend && m_backend->decodesOffThread())
         m_loader = std::make_unique<EffectLoader>(
             *m_backend, [] { runOnEngineThread([] { Audio::instance().collectDecodedEffects(); }); });
+}
+
+void Audio::openBackendInBackground(std::unique_ptr<AudioBackend> backend) {
+    // A simulated player keeps what it was asked for, which the new backend catches up to; a real
+    // output is replaced as setBackend replaces it.
+    if (m_backend || m_opener) setBackend(nullptr);
+    if (!backend) return;
+    m_opener = std::make_unique<BackendOpener>(
+        std::move(backend), [] { runOnEngineThread([] { Audio::instance().adoptOpenedBackend(); }); });
+}
+
+bool Audio::waitForBackend(std::chrono::milliseconds limit) {
+    if (!m_opener) return true;
+    if (!m_opener->waitUntilFinished(limit)) return false;
+    adoptOpenedBackend();
+    return true;
+}
+
+void Audio::adoptOpenedBackend() {
+    // A call queued by an opener that was replaced meanwhile finds the new one unfinished.
+    if (!m_opener || !m_opener->finished()) return;
+    std::string error;
+    std::unique_ptr<AudioBackend> backend = m_opener->take(error);
+    m_opener.reset();
+    if (!backend) {
+        logLine("audio: the sound device did not open (" + error + "); sounds are recorded but not heard");
+        // Without a device those plays are done: simulated plays have nothing left to do.
+        m_waitingPlays.clear();
+        return;
+    }
+    install(std::move(backend));
+    catchUp();
+}
+
+void Audio::catchUp() {
+    // The tune: loaded and started from its beginning, held when it was paused meanwhile.
+    if (!m_musicName.empty()) {
+        const std::string name = m_musicName;
+        const std::string path = Files::instance().fullPathForFilename(name);
+        if (path.empty() || !m_backend->loadMusic(path)) {
+            logOnce("audio: cannot decode music '" + name +
+                    "': " + (path.empty() ? std::string("not found") : m_backend->lastError()));
+            m_music = MusicState::Stopped;
+            m_musicName.clear();
+        } else if (m_music != MusicState::Stopped) {
+            if (!m_backend->playMusic(m_musicLoop)) {
+                logOnce("audio: cannot play music '" + name + "': " + m_backend->lastError());
+                m_music = MusicState::Stopped;
+            } else if (m_music == MusicState::Paused) {
+                m_backend->pauseMusic();
+            }
+        }
+    }
+    // The effects loaded meanwhile: decoded on the loader, those that plays wait for first.
+    std::map<std::string, std::string> loaded = std::exchange(m_effects, {});
+    if (m_loader) {
+        std::set<std::string> queued;
+        for (const WaitingPlay& play : m_waitingPlays) {
+            auto it = loaded.find(play.name);
+            if (it != loaded.end() && queued.insert(it->second).second) m_loader->enqueue(it->second);
+        }
+        for (auto& [name, path] : loaded) {
+            if (queued.insert(path).second) m_loader->enqueue(path);
+            m_loading.emplace(name, std::move(path));
+        }
+        return;
+    }
+    for (auto& [name, path] : loaded) {
+        if (!m_backend->loadChunk(path)) {
+            logOnce("audio: cannot decode effect '" + name + "': " + m_backend->lastError());
+            const std::string& failed = name;
+            std::erase_if(m_waitingPlays, [&failed](const WaitingPlay& play) { return play.name == failed; });
+            continue;
+        }
+        m_effects.emplace(name, std::move(path));
+    }
+    startReadyPlays();
 }
 
 void Audio::reset() {
@@ -77,6 +163,7 @@ void Audio::reset() {
 void Audio::forgetLoaded() {
     m_music = MusicState::Stopped;
     m_musicName.clear();
+    m_musicLoop = false;
     m_effects.clear();
     m_loading.clear();
     m_waitingPlays.clear();
@@ -118,6 +205,7 @@ bool Audio::playBackgroundMusic(const std::string& name, bool loop) {
         return false;
     }
     m_music = MusicState::Playing;
+    m_musicLoop = loop;
     return true;
 }
 
@@ -227,6 +315,10 @@ void Audio::collectDecodedEffects() {
         }
         // A result nobody waits for any more (the effect was unloaded meanwhile) is dropped here.
     }
+    startReadyPlays();
+}
+
+void Audio::startReadyPlays() {
     // Plays start in the order they were asked for, each once its effect is in.
     std::vector<WaitingPlay> waiting = std::exchange(m_waitingPlays, {});
     for (WaitingPlay& play : waiting) {
@@ -280,10 +372,10 @@ unsigned Audio::playEffect(const std::string& name, bool loop, float pitch, floa
 
     const unsigned id = m_nextEffectId++;
     if (m_nextEffectId == 0) m_nextEffectId = 1;  // 0 stays the failure value after wrap-around
-    if (decoding) {
-        // The frame goes on; the effect starts when the loader hands it over.
+    if (decoding || m_opener) {
+        // The frame goes on; the effect starts when the loader or the opened backend has it.
         m_waitingPlays.push_back({id, name, loop, pitch, pan, gain * m_effectsVolume});
-        m_loader->prioritise(path);
+        if (decoding) m_loader->prioritise(path);
     } else if (startEffect(name, path, id, loop, pitch, pan, gain * m_effectsVolume) == 0) {
         return 0;
     }
@@ -339,6 +431,7 @@ void Audio::unloadEffect(const std::string& name) {
         if (!shared) m_loader->cancel(path);
         return;
     }
+    std::erase_if(m_waitingPlays, [&](const WaitingPlay& play) { return play.name == name; });
     auto it = m_effects.find(name);
     if (it == m_effects.end()) return;  // unloading twice, or something never loaded, is harmless
     if (m_backend) m_backend->freeChunk(it->second);

@@ -4,9 +4,13 @@
 // backend (headless runs, or when the sound device cannot open) requests are still checked,
 // recorded and reflected in the state, and music counts as playing until it is stopped. With a
 // backend that can decode off the engine thread, preloaded effects decode on a loader thread; a
-// play asked for before its effect is ready starts as soon as it is. Engine thread only.
+// play asked for before its effect is ready starts as soon as it is. A backend may also open on
+// a thread of its own: until it is open the player works as without one, and then the tune that
+// should be sounding starts, the effects loaded meanwhile decode and the plays asked for meanwhile
+// start in order. Engine thread only.
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/BackendOpener.h"
 #include "engine/audio/EffectLoader.h"
 
 #include <chrono>
@@ -52,6 +56,19 @@ public:
     // Replaces the sound output (closing the old one); what was playing stops and loaded sounds
     // are forgotten. nullptr, or a backend that fails to open, leaves the player simulated.
     void setBackend(std::unique_ptr<AudioBackend> backend);
+    // Opens `backend` on a thread of its own and returns at once; the next frame after it is open
+    // takes it over. A simulated player keeps its state (tune, loaded effects, plays asked for
+    // meanwhile) and the backend catches up to it; an open backend is replaced as by setBackend.
+    // A backend that fails to open leaves the player simulated, as setBackend does.
+    void openBackendInBackground(std::unique_ptr<AudioBackend> backend);
+    // True while a backend opens in the background.
+    bool isBackendOpening() const { return m_opener != nullptr; }
+    // Waits until the backend opening in the background is open or has failed, or `limit` has
+    // passed, and takes it over; true when none is opening any more.
+    bool waitForBackend(std::chrono::milliseconds limit);
+    // Takes over the backend opening in the background once it has finished; nothing before.
+    // Its thread has this run at the start of the next frame.
+    void adoptOpenedBackend();
     // True when a backend is open and sound is really heard.
     bool hasBackend() const { return m_backend != nullptr; }
     // Stops everything, drops the backend and forgets all state, volumes back to 1 and the record
@@ -104,7 +121,7 @@ public:
     // Waits until the loader thread has decoded everything queued, or `limit` has passed, then
     // collects; true when nothing is left to decode.
     bool waitForEffectLoads(std::chrono::milliseconds limit);
-    // Plays asked for whose effect is still decoding.
+    // Plays asked for whose effect is still decoding or whose backend is still opening.
     size_t waitingEffectPlays() const { return m_waitingPlays.size(); }
     // True when the named effect is loaded (preloaded or played and not unloaded; a preloaded
     // effect counts from the preload on, also while it still decodes).
@@ -132,6 +149,12 @@ private:
     // The full path of an effect, loading it into the backend on first use; empty on failure.
     std::string loadEffect(const std::string& name);
     void forgetLoaded();
+    // Makes `backend` (open, or nullptr) the output and starts its effect loader.
+    void install(std::unique_ptr<AudioBackend> backend);
+    // Brings a just adopted backend to the state asked for while it opened.
+    void catchUp();
+    // Starts the waiting plays whose effects are in, in the order they were asked for.
+    void startReadyPlays();
     // Starts a checked play on the backend; 0 when it cannot play.
     unsigned startEffect(const std::string& name, const std::string& path, unsigned id, bool loop, float pitch,
                          float pan, float gain);
@@ -144,10 +167,12 @@ private:
     };
 
     std::unique_ptr<AudioBackend> m_backend;
+    std::unique_ptr<BackendOpener> m_opener;  // while a backend opens in the background
     std::vector<AudioEvent> m_record;
 
     MusicState m_music = MusicState::Stopped;
     std::string m_musicName;
+    bool m_musicLoop = false;
     float m_musicVolume = 1;
 
     std::map<std::string, std::string> m_effects;  // loaded effect name -> full path

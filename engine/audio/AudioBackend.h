@@ -20,7 +20,8 @@ class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
 
-    // Opens the output device; false when there is none.
+    // Opens the output device; false when there is none. It may run on a thread of its own, while
+    // nothing else uses the backend; the engine thread takes the backend over once it returns.
     virtual bool open() = 0;
     // Stops everything, frees every sound and closes the device.
     virtual void close() = 0;

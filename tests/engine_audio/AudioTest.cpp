@@ -1,5 +1,6 @@
 #include "engine/audio/Audio.h"
 
+#include "engine/core/EngineThread.h"
 #include "engine/storage/Files.h"
 #include "tests/engine_storage/LogCapture.h"
 #include "tests/engine_storage/TempDir.h"
@@ -8,7 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <set>
 #include <string>
@@ -41,19 +44,30 @@ struct FakeOutput {
     };
     std::vector<Play> plays;
     std::vector<int> stoppedChannels;
+    std::vector<std::string> music;  // what the tune was asked to do, in order
     bool closed = false;
+    std::shared_future<void> openGate;  // when set, open() waits for it (on the opening thread)
 };
 
 class FakeBackend : public engine::AudioBackend {
 public:
     explicit FakeBackend(FakeOutput& out) : m_out(out) {}
-    bool open() override { return m_out.opens; }
+    bool open() override {
+        if (m_out.openGate.valid()) m_out.openGate.wait();
+        return m_out.opens;
+    }
     void close() override { m_out.closed = true; }
-    bool loadMusic(const std::string&) override { return m_out.musicDecodes; }
+    bool loadMusic(const std::string& path) override {
+        m_out.music.push_back("load " + std::filesystem::path(path).filename().string());
+        return m_out.musicDecodes;
+    }
     void freeMusic() override {}
-    bool playMusic(bool) override { return true; }
+    bool playMusic(bool loop) override {
+        m_out.music.push_back(loop ? "play looped" : "play once");
+        return true;
+    }
     void stopMusic() override {}
-    void pauseMusic() override {}
+    void pauseMusic() override { m_out.music.push_back("pause"); }
     void resumeMusic() override {}
     bool isMusicPlaying() const override { return m_out.musicSounds; }
     void setMusicVolume(float volume) override { m_out.musicVolume = volume; }
@@ -211,12 +225,9 @@ TEST_F(AudioTest, VolumesAreClampedButRecordedAsAsked) {
         bool logged;
     };
     const Case cases[] = {
-        {"music in range", true, 0.5f, 0.5f, false},
-        {"music too loud", true, 1.5f, 1.0f, true},
-        {"music negative", true, -0.25f, 0.0f, true},
-        {"music not a number", true, NAN, 0.3f, true},
-        {"effects in range", false, 0.75f, 0.75f, false},
-        {"effects too loud", false, 2.5f, 1.0f, true},
+        {"music in range", true, 0.5f, 0.5f, false},      {"music too loud", true, 1.5f, 1.0f, true},
+        {"music negative", true, -0.25f, 0.0f, true},     {"music not a number", true, NAN, 0.3f, true},
+        {"effects in range", false, 0.75f, 0.75f, false}, {"effects too loud", false, 2.5f, 1.0f, true},
         {"effects not a number", false, NAN, 0.3f, true},
     };
     for (const Case& c : cases) {
@@ -302,6 +313,86 @@ TEST_F(AudioTest, BackendFailuresAreReportedAndLeaveAConsistentState) {
         EXPECT_EQ(linesNaming("snd/a.ogg"), 1u);
         EXPECT_EQ(audio.record().back().id, 0u);
     }
+}
+
+// Requests made while the device opens on its own thread, then what the opened device is asked.
+TEST_F(AudioTest, RequestsWhileTheBackendOpensReachItInOrderOnceItIsOpen) {
+    // The game launches (and preloads) before the runner starts opening the device.
+    audio.setEffectsVolume(0.5f);
+    EXPECT_TRUE(audio.preloadEffect("snd/b.ogg"));
+    EXPECT_TRUE(audio.playBackgroundMusic("snd/bgm.ogg", true));
+
+    std::promise<void> gate;
+    out.openGate = gate.get_future().share();
+    audio.openBackendInBackground(std::make_unique<FakeBackend>(out));
+    EXPECT_TRUE(audio.isBackendOpening());
+    EXPECT_FALSE(audio.hasBackend());
+
+    audio.setBackgroundMusicVolume(0.25f);
+    audio.pauseBackgroundMusic();
+    const unsigned first = audio.playEffect("snd/b.ogg", true, 2.0f, 0.5f, 1.0f);
+    const unsigned stopped = audio.playEffect("snd/a.ogg");
+    const unsigned last = audio.playEffect("snd/a.ogg", false, 1.0f, 0.0f, 0.8f);
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(last, 0u);
+    audio.stopEffect(stopped);
+    EXPECT_EQ(audio.waitingEffectPlays(), 2u);
+
+    gate.set_value();
+    // The opening thread hands the backend over through the engine thread's queue.
+    ASSERT_TRUE(audio.waitForBackend(std::chrono::seconds(10)));
+    engine::drainEngineThreadQueue();
+    ASSERT_TRUE(audio.hasBackend());
+    EXPECT_FALSE(audio.isBackendOpening());
+
+    EXPECT_EQ(out.music, (std::vector<std::string>{"load bgm.ogg", "play looped", "pause"}));
+    EXPECT_FLOAT_EQ(out.musicVolume, 0.25f);
+    EXPECT_TRUE(audio.isBackgroundMusicPaused());
+    ASSERT_EQ(out.plays.size(), 2u);
+    EXPECT_EQ(out.plays[0].path, dir / "snd/b.ogg");
+    EXPECT_TRUE(out.plays[0].loop);
+    EXPECT_FLOAT_EQ(out.plays[0].pitch, 2.0f);
+    EXPECT_FLOAT_EQ(out.plays[0].gain, 0.5f);
+    EXPECT_EQ(out.plays[1].path, dir / "snd/a.ogg");
+    EXPECT_FLOAT_EQ(out.plays[1].gain, 0.4f);
+    EXPECT_EQ(audio.waitingEffectPlays(), 0u);
+    EXPECT_EQ(audio.loadedEffects(), (std::set<std::string>{"snd/a.ogg", "snd/b.ogg"}));
+
+    // The ids handed out early stop what they started (the fake gives every play channel 3).
+    audio.stopEffect(first);
+    EXPECT_TRUE(out.stoppedChannels.empty());
+    audio.stopEffect(last);
+    EXPECT_EQ(out.stoppedChannels, std::vector<int>{3});
+}
+
+TEST_F(AudioTest, ABackendThatFailsToOpenInTheBackgroundLeavesThePlayerSimulated) {
+    out.opens = false;
+    audio.openBackendInBackground(std::make_unique<FakeBackend>(out));
+    EXPECT_TRUE(audio.playBackgroundMusic("snd/bgm.ogg", true));
+    EXPECT_NE(audio.playEffect("snd/a.ogg", true), 0u);
+    ASSERT_TRUE(audio.waitForBackend(std::chrono::seconds(10)));
+    EXPECT_FALSE(audio.hasBackend());
+    EXPECT_FALSE(audio.isBackendOpening());
+    EXPECT_EQ(linesNaming("sound device did not open (fake failure)"), 1u);
+    EXPECT_TRUE(out.plays.empty());
+    EXPECT_EQ(audio.waitingEffectPlays(), 0u);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    EXPECT_TRUE(audio.isEffectLoaded("snd/a.ogg"));
+}
+
+TEST_F(AudioTest, LeavingWhileTheBackendOpensClosesItAndIgnoresItsLateHandOver) {
+    std::promise<void> gate;
+    out.openGate = gate.get_future().share();
+    audio.openBackendInBackground(std::make_unique<FakeBackend>(out));
+    audio.playEffect("snd/a.ogg", true);
+    gate.set_value();
+    // The runner resets the player at exit, possibly before the opening thread has reported.
+    audio.reset();
+    EXPECT_TRUE(out.closed);
+    EXPECT_TRUE(out.plays.empty());
+    engine::drainEngineThreadQueue();  // the hand-over it queued finds nothing to take
+    EXPECT_FALSE(audio.hasBackend());
+    EXPECT_FALSE(audio.isBackendOpening());
 }
 
 }  // namespace

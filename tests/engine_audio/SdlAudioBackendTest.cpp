@@ -190,4 +190,30 @@ TEST_F(SdlAudioBackendTest, PreloadedEffectsDecodeOffTheEngineThreadAndWaitingPl
     EXPECT_EQ(backend->cachedChunkCount(), 2u);
 }
 
+TEST_F(SdlAudioBackendTest, SoundsAskedForWhileTheDeviceOpensInTheBackgroundPlayOnceItIsOpen) {
+    engine::Audio& audio = engine::Audio::instance();
+    auto owned = std::make_unique<engine::SdlAudioBackend>();
+    engine::SdlAudioBackend* backend = owned.get();
+    EXPECT_TRUE(audio.preloadEffect("snd/tone.wav"));  // before the device starts opening
+    audio.openBackendInBackground(std::move(owned));
+
+    // Until the engine thread takes the device over, every request is kept, none reaches it.
+    ASSERT_TRUE(audio.playBackgroundMusic("snd/long.wav", true));
+    EXPECT_NE(audio.playEffect("snd/tone.wav", true), 0u);
+    EXPECT_NE(audio.playEffect("snd/long.wav", true, 1.5f), 0u);
+    EXPECT_EQ(audio.playEffect("snd/missing.wav"), 0u);
+    EXPECT_FALSE(audio.hasBackend());
+
+    ASSERT_TRUE(audio.waitForBackend(std::chrono::seconds(10)));
+    ASSERT_TRUE(audio.hasBackend());
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    ASSERT_TRUE(audio.waitForEffectLoads(std::chrono::seconds(10)));
+    EXPECT_EQ(audio.waitingEffectPlays(), 0u);
+    // Both looped effects sound, on the first two channels in the order they were asked for.
+    EXPECT_TRUE(backend->isChannelPlaying(0));
+    EXPECT_TRUE(backend->isChannelPlaying(1));
+    EXPECT_FALSE(backend->isChannelPlaying(2));
+    EXPECT_EQ(backend->cachedChunkCount(), 3u);  // two decoded effects and one pitched copy
+}
+
 }  // namespace

@@ -68,6 +68,10 @@ TEST(BrokenLibraryTest, SoundFallsBackToTheRecordOnly) {
     engine::Audio& audio = engine::Audio::instance();
     audio.setBackend(std::make_unique<engine::SdlAudioBackend>());
     EXPECT_FALSE(audio.hasBackend());
+    // The same when the device opens on a thread of its own, as at launch.
+    audio.openBackendInBackground(std::make_unique<engine::SdlAudioBackend>());
+    ASSERT_TRUE(audio.waitForBackend(std::chrono::seconds(10)));
+    EXPECT_FALSE(audio.hasBackend());
     audio.reset();
 }
 

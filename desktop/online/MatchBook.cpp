@@ -36,7 +36,7 @@ void MatchBook::ticketLeft(const std::string& ticket, int64_t nowMs) {
 std::vector<Waiter> MatchBook::takeLonely(int64_t nowMs, int64_t holdMs) {
     std::vector<Waiter> lonely;
     std::erase_if(m_waiting, [&](const Waiter& w) {
-        if (nowMs - w.heldSinceMs < holdMs) return false;
+        if (nowMs - w.heldSinceMs < (w.holdMs > 0 ? w.holdMs : holdMs)) return false;
         lonely.push_back(w);
         return true;
     });

@@ -16,6 +16,7 @@ namespace online {
 struct Waiter {
     std::string player, country, room, ticket;
     int64_t heldSinceMs = 0;  // when this match maker took the wait
+    int64_t holdMs = 0;       // how long it keeps the wait alone before handing it on; 0: takeLonely's
 };
 
 class MatchBook {
@@ -30,7 +31,8 @@ public:
     void playerGone(const std::string& player, int64_t nowMs);
     // The player left the lobby with this ticket.
     void ticketLeft(const std::string& ticket, int64_t nowMs);
-    // Waiters held `holdMs` or longer, taken out of the list to be handed on.
+    // Waiters held their own hold or longer (`holdMs` for those without one), taken out of the
+    // list to be handed on.
     std::vector<Waiter> takeLonely(int64_t nowMs, int64_t holdMs);
     size_t size() const { return m_waiting.size(); }
 

@@ -61,14 +61,10 @@ size_t MatchMaker::waiting() const {
 }
 
 void MatchMaker::tick() {
-    // A hold drawn afresh each time: two match makers that handed their lone players on at the
-    // same moment would otherwise swap them for ever.
-    static thread_local std::mt19937 random{std::random_device{}()};
-    const int64_t hold = kHoldMs / 2 + static_cast<int64_t>(random() % static_cast<uint32_t>(kHoldMs));
     std::vector<Waiter> lonely;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        lonely = m_book.takeLonely(nowMs(), hold);
+        lonely = m_book.takeLonely(nowMs(), kHoldMs);
     }
     for (const Waiter& w : lonely)
         m_client->publish(queueTopic(m_client->clientId()), formatWait({w.player, w.country, w.room, w.ticket}));
@@ -99,6 +95,11 @@ void MatchMaker::onMessage(const std::string& topic, const std::string& payload)
     std::optional<Waiter> opponent;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        // Each wait gets a hold of its own, drawn as it arrives. Two match makers whose lone
+        // players come back to them after the same hold would hand them on in step, and the
+        // broker's turn-taking would send each back where it came from, round after round; a
+        // hold drawn afresh at every tick is no better, since the first short draw ends it.
+        waiter.holdMs = kHoldMs / 2 + static_cast<int64_t>(m_random() % static_cast<uint32_t>(kHoldMs));
         opponent = m_book.add(waiter, nowMs());
     }
     if (opponent) pair(*opponent, waiter);

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <string>
 
 namespace online {
@@ -44,6 +45,7 @@ private:
     std::unique_ptr<MqttClient> m_client;
     mutable std::mutex m_mutex;
     MatchBook m_book;
+    std::mt19937 m_random{std::random_device{}()};  // guarded by m_mutex
     std::atomic<uint64_t> m_matches{0};
     bool m_droppedLogged = false;
 };

@@ -77,4 +77,18 @@ TEST(MatchBook, LonePlayersAreHandedOnAfterTheirHold) {
     EXPECT_EQ(book.size(), 1u);
 }
 
+TEST(MatchBook, AWaitWithAHoldOfItsOwnIsHandedOnAtItsOwnTime) {
+    MatchBook book;
+    Waiter quick = waiter("a"), slow = waiter("b", "x");
+    quick.holdMs = 600;
+    slow.holdMs = 1400;
+    book.add(quick, 0);
+    book.add(slow, 0);
+    book.add(waiter("c", "y"), 0);  // no hold of its own: the caller's 1000
+    std::vector<std::string> handed;
+    for (int64_t t : {599, 600, 999, 1000, 1399, 1400})
+        for (const Waiter& w : book.takeLonely(t, 1000)) handed.push_back(w.player + "@" + std::to_string(t));
+    EXPECT_EQ(handed, (std::vector<std::string>{"a@600", "c@1000", "b@1400"}));
+}
+
 }  // namespace

@@ -343,7 +343,8 @@ TEST_F(OnlineServiceTest, TwoMatchMakersShareTheLobby) {
         EXPECT_EQ(records.back()->waitFor(103), 1);
         settle(100ms);
     }
-    for (auto& r : records) EXPECT_GE(r->waitFor(99, 15000ms), 101);
+    // Two lone players held by the two match makers may be handed on a few times before they meet.
+    for (auto& r : records) EXPECT_GE(r->waitFor(99, 30000ms), 101);
 }
 
 }  // namespace

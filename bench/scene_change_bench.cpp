@@ -11,6 +11,7 @@
 
 #include "DriverProcess.h"
 #include "DriverSession.h"
+#include "DriverWalk.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,30 +52,19 @@ void record(const std::string& change, DriverSession& session) {
 
 // A player who has seen the tutorial, with hints to spend.
 void writeSaves(const std::filesystem::path& data) {
-    std::filesystem::create_directories(data);
-    const int32_t pair[2] = {100, 300};
-    std::ofstream(data / "tvnruby.dat", std::ios::binary).write(reinterpret_cast<const char*>(pair), sizeof pair);
-    const char info[20] = {1, 1, 0, 0, 4};
-    std::ofstream(data / "tvnInfo.dat", std::ios::binary).write(info, sizeof info);
+    testsupport::writePlayerSaves(data, 100, 300);
 }
 
 // Taps the shown button with the tag in the popup drawn from `popupSrc`; false when there is none.
 bool press(DriverSession& session, const std::string& popupSrc, int tag) {
-    const Json::Value tree = parseJson(session.send("tree"));
-    int popup = -1;
-    for (const auto& n : tree["nodes"])
-        if (n["src"].asString() == popupSrc && n["parent"].asInt() == 0) popup = n["id"].asInt();
-    for (const auto& menu : tree["nodes"]) {
-        if (popup < 0 || menu["type"].asString() != "Menu" || menu["parent"].asInt() != popup) continue;
-        for (const auto& item : tree["nodes"])
-            if (item["parent"].asInt() == menu["id"].asInt() && item["tag"].asInt() == tag && item["shown"].asBool()) {
-                char tap[64];
-                std::snprintf(tap, sizeof tap, "tap %.1f %.1f", item["wx"].asDouble(), item["wy"].asDouble());
-                return session.send(tap) == "ok";
-            }
+    const auto button = testsupport::popupButton(parseJson(session.send("tree")), popupSrc, tag);
+    if (!button) {
+        std::fprintf(stderr, "scene_change_bench: no shown button %d in %s\n", tag, popupSrc.c_str());
+        return false;
     }
-    std::fprintf(stderr, "scene_change_bench: no shown button %d in %s\n", tag, popupSrc.c_str());
-    return false;
+    char tap[64];
+    std::snprintf(tap, sizeof tap, "tap %.1f %.1f", button->x, button->y);
+    return session.send(tap) == "ok";
 }
 
 // Where the piece-count buttons of the selection's first row are, by level.

@@ -13,6 +13,8 @@
 
 #include "DriverProcess.h"
 #include "DriverSession.h"
+#include "DriverWalk.h"
+#include "MoreSampleServer.h"
 #include "JpegFixture.h"
 #include "LoopbackHttpServer.h"
 #include "TestBroker.h"
@@ -24,7 +26,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -57,52 +58,24 @@ void settle(DriverSession& s, const std::vector<std::string>& commands) {
 
 // A player who has seen the tutorial, with rubies and hints as given.
 void writeSaves(const std::filesystem::path& data, int32_t rubies, int32_t hints) {
-    std::filesystem::create_directories(data);
-    const int32_t pair[2] = {rubies, hints};
-    std::ofstream(data / "tvnruby.dat", std::ios::binary).write(reinterpret_cast<const char*>(pair), sizeof pair);
-    const char info[20] = {1, 1, 0, 0, 4};
-    std::ofstream(data / "tvnInfo.dat", std::ios::binary).write(info, sizeof info);
+    testsupport::writePlayerSaves(data, rubies, hints);
 }
 
 // Taps the shown button with the tag in the popup drawn from `popupSrc`.
 void press(DriverSession& session, const std::string& popupSrc, int tag) {
-    const Json::Value tree = parseJson(session.send("tree"));
-    int popup = -1;
-    for (const auto& n : tree["nodes"])
-        if (n["src"].asString() == popupSrc && n["parent"].asInt() == 0) popup = n["id"].asInt();
-    for (const auto& menu : tree["nodes"]) {
-        if (popup < 0 || menu["type"].asString() != "Menu" || menu["parent"].asInt() != popup) continue;
-        for (const auto& item : tree["nodes"])
-            if (item["parent"].asInt() == menu["id"].asInt() && item["tag"].asInt() == tag && item["shown"].asBool()) {
-                char tap[64];
-                std::snprintf(tap, sizeof tap, "tap %.1f %.1f", item["wx"].asDouble(), item["wy"].asDouble());
-                session.send(tap);
-                return;
-            }
+    const auto button = testsupport::popupButton(parseJson(session.send("tree")), popupSrc, tag);
+    if (!button) {
+        std::fprintf(stderr, "scene_sweep_bench: no shown button %d in %s\n", tag, popupSrc.c_str());
+        return;
     }
-    std::fprintf(stderr, "scene_sweep_bench: no shown button %d in %s\n", tag, popupSrc.c_str());
+    char tap[64];
+    std::snprintf(tap, sizeof tap, "tap %.1f %.1f", button->x, button->y);
+    session.send(tap);
 }
 
 // The sample cross-promotion catalogue, its "@BASE@" replaced by the server's address.
-class SampleServer {
-public:
-    SampleServer() : m_server([this](const testsupport::HttpExchange& e) { return serve(e); }) {}
-    std::string url(const std::string& path) const { return m_server.url(path); }
-
-private:
-    testsupport::HttpReply serve(const testsupport::HttpExchange& e) {
-        const std::string name = e.path.substr(1);
-        if (name.empty() || name.find('/') != std::string::npos || name[0] == '.')
-            return testsupport::HttpReply::withStatus(404);
-        std::ifstream in(std::filesystem::path(TV_MORE_SAMPLE_DIR) / name, std::ios::binary);
-        if (!in) return testsupport::HttpReply::withStatus(404);
-        std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const std::string base = m_server.url("");
-        for (size_t at = body.find("@BASE@"); at != std::string::npos; at = body.find("@BASE@", at))
-            body.replace(at, 6, base);
-        return testsupport::HttpReply::text(body);
-    }
-    testsupport::LoopbackHttpServer m_server;
+struct SampleServer : testsupport::MoreSampleServer {
+    SampleServer() : MoreSampleServer(TV_MORE_SAMPLE_DIR) {}
 };
 
 // A first start: logo, the title with its calendar, then the title's popups one after another.

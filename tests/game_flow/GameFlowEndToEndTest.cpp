@@ -6,6 +6,7 @@
 #include "BuildInfo.h"
 #include "DriverProcess.h"
 #include "DriverSession.h"
+#include "DriverWalk.h"
 #include "TreePieces.h"
 #include "game/PieceHomeTable.h"
 
@@ -50,11 +51,7 @@ int hexByte(const Json::Value& hex, size_t at) {
 
 // The save files of a player who has seen the tutorial, with rubies and hints to spend.
 void writeSaves(const std::filesystem::path& data, int rubies, int hints) {
-    std::filesystem::create_directories(data);
-    const int32_t pair[2] = {rubies, hints};
-    std::ofstream(data / "tvnruby.dat", std::ios::binary).write(reinterpret_cast<const char*>(pair), sizeof pair);
-    char info[20] = {1, 1, 0, 0, 4};
-    std::ofstream(data / "tvnInfo.dat", std::ios::binary).write(info, sizeof info);
+    testsupport::writePlayerSaves(data, rubies, hints);
 }
 
 // One game through the driver, a command at a time.
@@ -130,21 +127,9 @@ public:
     }
     // Taps the button with the tag in the popup drawn from `popupSrc`.
     void press(const std::string& popupSrc, int tag) {
-        const Json::Value t = tree();
-        int popup = -1;
-        for (const auto& n : t["nodes"])
-            if (n["src"].asString() == popupSrc && n["parent"].asInt() == 0) popup = n["id"].asInt();
-        ASSERT_GE(popup, 0) << popupSrc;
-        for (const auto& menu : t["nodes"]) {
-            if (menu["type"].asString() != "Menu" || menu["parent"].asInt() != popup) continue;
-            for (const auto& item : t["nodes"])
-                if (item["parent"].asInt() == menu["id"].asInt() && item["tag"].asInt() == tag &&
-                    item["shown"].asBool()) {
-                    cmd("tap " + point(item["wx"].asFloat(), item["wy"].asFloat()));
-                    return;
-                }
-        }
-        FAIL() << "no shown button " << tag << " in " << popupSrc;
+        const auto button = testsupport::popupButton(tree(), popupSrc, tag);
+        ASSERT_TRUE(button) << "no shown button " << tag << " in " << popupSrc;
+        cmd("tap " + point(static_cast<float>(button->x), static_cast<float>(button->y)));
     }
 
 private:

@@ -2,13 +2,11 @@
 // command, the more-games scene follows the logo, and an icon opens its game's store page.
 
 #include "DriverProcess.h"
-#include "LoopbackHttpServer.h"
+#include "MoreSampleServer.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 using testsupport::findNode;
@@ -16,26 +14,9 @@ using testsupport::parseJson;
 
 namespace {
 
-// Serves the sample folder, with "@BASE@" in the catalogues replaced by the server's address.
-class SampleServer {
-public:
-    SampleServer() : m_server([this](const testsupport::HttpExchange& e) { return serve(e); }) {}
-    std::string url(const std::string& path) const { return m_server.url(path); }
-
-private:
-    testsupport::HttpReply serve(const testsupport::HttpExchange& e) {
-        const std::string name = e.path.substr(1);
-        if (name.empty() || name.find('/') != std::string::npos || name[0] == '.')
-            return testsupport::HttpReply::withStatus(404);
-        std::ifstream in(std::filesystem::path(TV_MORE_SAMPLE_DIR) / name, std::ios::binary);
-        if (!in) return testsupport::HttpReply::withStatus(404);
-        std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const std::string base = m_server.url("");
-        for (size_t at = body.find("@BASE@"); at != std::string::npos; at = body.find("@BASE@", at))
-            body.replace(at, 6, base);
-        return testsupport::HttpReply::text(body);
-    }
-    testsupport::LoopbackHttpServer m_server;
+// The sample folder on a loopback port.
+struct SampleServer : testsupport::MoreSampleServer {
+    SampleServer() : MoreSampleServer(TV_MORE_SAMPLE_DIR) {}
 };
 
 }  // namespace

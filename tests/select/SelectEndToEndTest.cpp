@@ -7,6 +7,7 @@
 #include "BuildInfo.h"
 #include "DriverProcess.h"
 #include "DriverSession.h"
+#include "DriverWalk.h"
 #include "JpegFixture.h"
 #include "TreePieces.h"
 #include "game/PieceHomeTable.h"
@@ -54,24 +55,11 @@ public:
         for (const auto& node : tree["nodes"]) n += node["src"].asString() == src && node["shown"].asBool();
         return n;
     }
-    // Taps the shown button with the tag in a menu of the popup drawn from `popupSrc`.
+    // Taps the shown button with the tag in a menu of the shown popup drawn from `popupSrc`.
     void press(const std::string& popupSrc, int tag) {
-        const Json::Value t = tree();
-        int popup = -1;
-        for (const auto& n : t["nodes"])
-            if (n["src"].asString() == popupSrc && n["parent"].asInt() == 0 && n["shown"].asBool())
-                popup = n["id"].asInt();
-        ASSERT_GE(popup, 0) << popupSrc;
-        for (const auto& menu : t["nodes"]) {
-            if (menu["type"].asString() != "Menu" || menu["parent"].asInt() != popup) continue;
-            for (const auto& item : t["nodes"])
-                if (item["parent"].asInt() == menu["id"].asInt() && item["tag"].asInt() == tag &&
-                    item["shown"].asBool()) {
-                    cmd("tap " + point(item["wx"].asFloat(), item["wy"].asFloat()));
-                    return;
-                }
-        }
-        FAIL() << "no shown button " << tag << " in " << popupSrc;
+        const auto button = testsupport::popupButton(tree(), popupSrc, tag, true);
+        ASSERT_TRUE(button) << "no shown button " << tag << " in " << popupSrc;
+        cmd("tap " + point(static_cast<float>(button->x), static_cast<float>(button->y)));
     }
     // Carries every tray piece home, the one nearest the middle first.
     void solve(int level, int shape, int count) {

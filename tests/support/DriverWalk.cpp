@@ -1,0 +1,30 @@
+#include "DriverWalk.h"
+
+#include <fstream>
+
+namespace testsupport {
+
+void writePlayerSaves(const std::filesystem::path& data, int32_t rubies, int32_t hints) {
+    std::filesystem::create_directories(data);
+    const int32_t pair[2] = {rubies, hints};
+    std::ofstream(data / "tvnruby.dat", std::ios::binary).write(reinterpret_cast<const char*>(pair), sizeof pair);
+    const char info[20] = {1, 1, 0, 0, 4};
+    std::ofstream(data / "tvnInfo.dat", std::ios::binary).write(info, sizeof info);
+}
+
+std::optional<ButtonAt> popupButton(const Json::Value& tree, const std::string& popupSrc, int tag, bool shownPopup) {
+    int popup = -1;
+    for (const auto& n : tree["nodes"])
+        if (n["src"].asString() == popupSrc && n["parent"].asInt() == 0 && (!shownPopup || n["shown"].asBool()))
+            popup = n["id"].asInt();
+    if (popup < 0) return std::nullopt;
+    for (const auto& menu : tree["nodes"]) {
+        if (menu["type"].asString() != "Menu" || menu["parent"].asInt() != popup) continue;
+        for (const auto& item : tree["nodes"])
+            if (item["parent"].asInt() == menu["id"].asInt() && item["tag"].asInt() == tag && item["shown"].asBool())
+                return ButtonAt{item["wx"].asDouble(), item["wy"].asDouble()};
+    }
+    return std::nullopt;
+}
+
+}  // namespace testsupport

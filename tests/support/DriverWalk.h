@@ -1,0 +1,26 @@
+#pragma once
+// What tests and benchmarks that walk the runner through its driver share: the save files of a
+// player who has seen the tutorial, and finding a popup's button in a `tree` reply.
+
+#include <json/json.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace testsupport {
+
+// The save files of a player who has seen the tutorial, with rubies and hints to spend.
+void writePlayerSaves(const std::filesystem::path& data, int32_t rubies, int32_t hints);
+
+struct ButtonAt {
+    double x = 0, y = 0;
+};
+
+// Where the shown button with the tag sits in a menu of the popup drawn from `popupSrc` (a node
+// of the scene's top level; with `shownPopup`, only a shown one), or nothing.
+std::optional<ButtonAt> popupButton(const Json::Value& tree, const std::string& popupSrc, int tag,
+                                    bool shownPopup = false);
+
+}  // namespace testsupport

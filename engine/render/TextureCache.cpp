@@ -237,9 +237,13 @@ void TextureCache::requestAsync(const std::string& name, std::function<void(Text
 }
 
 void TextureCache::queueDecode(const std::string& key, const std::string& name, bool background) {
+    queueJob({key, name, background, {}});
+}
+
+void TextureCache::queueJob(Job job) {
     {
         std::lock_guard<std::mutex> lock(m_jobLock);
-        m_jobs.push_back({key, name, background, {}});
+        m_jobs.push_back(std::move(job));
     }
     startWorkers();
     m_jobReady.notify_one();
@@ -273,12 +277,7 @@ size_t TextureCache::prefetchPending() const {
 void TextureCache::runOnWorker(std::function<void()> work, std::function<void()> done) {
     const std::string key = "work:" + std::to_string(++m_workCount);
     m_workDone[key] = std::move(done);
-    {
-        std::lock_guard<std::mutex> lock(m_jobLock);
-        m_jobs.push_back({key, key, true, std::move(work)});
-    }
-    startWorkers();
-    m_jobReady.notify_one();
+    queueJob({key, key, true, std::move(work)});
 }
 
 void TextureCache::startWorkers() {
@@ -323,23 +322,16 @@ void TextureCache::workerLoop() {
                 m_workDone.erase(done);
                 if (call) call();
             });
-            {
-                std::lock_guard<std::mutex> lock(m_jobLock);
-                const auto mine = std::find_if(m_decoding.begin(), m_decoding.end(),
-                                               [&job](const Job& j) { return j.key == job.key; });
-                if (mine != m_decoding.end()) m_decoding.erase(mine);
-            }
-            m_jobDone.notify_all();
-            continue;
+        } else {
+            // The worker only decodes: Ref counts are not atomic, so textures are made and handed
+            // out on the engine thread.
+            std::string failure;
+            auto image = std::make_shared<std::optional<Image>>(loadKey(job.key, job.name, failure));
+            ++m_decodeCount;
+            runOnEngineThread([this, key = job.key, name = job.name, image, failure = std::move(failure)] {
+                finishAsync(key, name, image, failure);
+            });
         }
-        // The worker only decodes: Ref counts are not atomic, so textures are made and handed out
-        // on the engine thread.
-        std::string failure;
-        auto image = std::make_shared<std::optional<Image>>(loadKey(job.key, job.name, failure));
-        ++m_decodeCount;
-        runOnEngineThread([this, key = job.key, name = job.name, image, failure = std::move(failure)] {
-            finishAsync(key, name, image, failure);
-        });
         {
             std::lock_guard<std::mutex> lock(m_jobLock);
             const auto mine = std::find_if(m_decoding.begin(), m_decoding.end(),

@@ -135,6 +135,8 @@ private:
     void requestAsync(const std::string& name, std::function<void(Texture*)> callback, bool background);
     // Puts the file's decode on the workers' queue (the caller has made sure none is pending).
     void queueDecode(const std::string& key, const std::string& name, bool background = false);
+    // Puts a job on the workers' queue and makes sure they run.
+    void queueJob(Job job);
     // A pending decode of the file is waited for from now on (see waitUntilIdle).
     void makeForeground(const std::string& key);
     // Gives a texture awaiting its pixels the decoded image; false (and the failure line) when the

@@ -140,14 +140,10 @@ void Audio::catchUp() {
         }
         return;
     }
-    for (auto& [name, path] : loaded) {
-        if (!m_backend->loadChunk(path)) {
-            logOnce("audio: cannot decode effect '" + name + "': " + m_backend->lastError());
-            const std::string& failed = name;
-            std::erase_if(m_waitingPlays, [&failed](const WaitingPlay& play) { return play.name == failed; });
-            continue;
-        }
-        m_effects.emplace(name, std::move(path));
+    for (const auto& [name, path] : loaded) {
+        if (addEffect(name, path)) continue;
+        const std::string& failed = name;
+        std::erase_if(m_waitingPlays, [&failed](const WaitingPlay& play) { return play.name == failed; });
     }
     startReadyPlays();
 }
@@ -266,12 +262,16 @@ std::string Audio::loadEffect(const std::string& name) {
         logOnce("audio: cannot find effect '" + name + "'");
         return {};
     }
+    return addEffect(name, path) ? path : std::string();
+}
+
+bool Audio::addEffect(const std::string& name, const std::string& path) {
     if (m_backend && !m_backend->loadChunk(path)) {
         logOnce("audio: cannot decode effect '" + name + "': " + m_backend->lastError());
-        return {};
+        return false;
     }
     m_effects.emplace(name, path);
-    return path;
+    return true;
 }
 
 bool Audio::preloadEffect(const std::string& name) {

@@ -148,6 +148,9 @@ private:
     void append(AudioEvent event);
     // The full path of an effect, loading it into the backend on first use; empty on failure.
     std::string loadEffect(const std::string& name);
+    // Gives the backend (if any) the effect's file and records it as loaded; false, logged once,
+    // when the backend cannot decode it.
+    bool addEffect(const std::string& name, const std::string& path);
     void forgetLoaded();
     // Makes `backend` (open, or nullptr) the output and starts its effect loader.
     void install(std::unique_ptr<AudioBackend> backend);

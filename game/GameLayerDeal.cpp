@@ -45,10 +45,6 @@ int cRand() {
     return std::rand();
 }
 
-PixelView viewOf(const engine::Image& image) {
-    return {image.width, image.height, image.rgba.data(), image.rgba.size()};
-}
-
 // The mask of the last game, kept decoded: a retry or the next game of the same level and shape
 // cuts without decoding it again.
 engine::RefPtr<engine::Texture>& keptMask() {
@@ -91,7 +87,7 @@ void GameLayer::make_piece() {
     else if (!mask)
         refusal = "its piece mask " + maskName + " cannot be read";
     else
-        refusal = cutRefusal(viewOf(picture->image()), viewOf(mask->image()), side);
+        refusal = cutRefusal(pixelViewOf(picture->image()), pixelViewOf(mask->image()), side);
 
     pieces.clear();
     dealOrder.clear();

@@ -17,10 +17,6 @@ namespace {
 
 constexpr int kShapeSets = 3;
 
-PixelView viewOf(const engine::Image& image) {
-    return {image.width, image.height, image.rgba.data(), image.rgba.size()};
-}
-
 // What one call of cutPuzzleAhead has made so far. The textures are held so that the pixels the
 // workers read stay alive and unchanged; their revisions tell whether they still are.
 struct Ahead {
@@ -55,7 +51,7 @@ size_t& engineCuts() {
 void queueCut(uint64_t gen, int shape, engine::RefPtr<engine::Texture> picture, engine::RefPtr<engine::Texture> mask,
               int side) {
     auto result = std::make_shared<std::vector<_PieceInfo>>();
-    const PixelView pictureView = viewOf(picture->image()), maskView = viewOf(mask->image());
+    const PixelView pictureView = pixelViewOf(picture->image()), maskView = pixelViewOf(mask->image());
     engine::TextureCache::instance().runOnWorker(
         [result, pictureView, maskView, side] { *result = cutPieces(pictureView, maskView, side); },
         [result, gen, shape, picture = std::move(picture), mask = std::move(mask)] {
@@ -88,7 +84,7 @@ void startCuts(uint64_t gen, int side, engine::Texture* picture,
     for (int shape = 0; shape < kShapeSets; ++shape) {
         engine::Texture* mask = masks[static_cast<size_t>(shape)];
         // A refused pair is left to the scene, which says why.
-        if (!mask || !cutRefusal(viewOf(picture->image()), viewOf(mask->image()), side).empty()) continue;
+        if (!mask || !cutRefusal(pixelViewOf(picture->image()), pixelViewOf(mask->image()), side).empty()) continue;
         state.masks[static_cast<size_t>(shape)] = mask;
         state.maskRevisions[static_cast<size_t>(shape)] = mask->revision();
         queueCut(gen, shape, state.picture, state.masks[static_cast<size_t>(shape)], side);
@@ -96,6 +92,10 @@ void startCuts(uint64_t gen, int side, engine::Texture* picture,
 }
 
 }  // namespace
+
+PixelView pixelViewOf(const engine::Image& image) {
+    return {image.width, image.height, image.rgba.data(), image.rgba.size()};
+}
 
 void cutPuzzleAhead(int picture, int pieceLevel) {
     dropCutAhead();
@@ -144,7 +144,7 @@ std::vector<_PieceInfo> puzzlePieces(const engine::Texture& picture, const engin
         }
     }
     ++engineCuts();
-    return cutPieces(viewOf(picture.image()), viewOf(mask.image()), side);
+    return cutPieces(pixelViewOf(picture.image()), pixelViewOf(mask.image()), side);
 }
 
 std::vector<uint8_t> puzzleBoardGround(int side) {

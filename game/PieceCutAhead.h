@@ -13,8 +13,12 @@
 #include <vector>
 
 namespace engine {
+struct Image;
 class Texture;
 }
+
+// The cutter's view of a decoded image's pixels (they stay the image's).
+PixelView pixelViewOf(const engine::Image& image);
 
 // Cuts the pieces of the picture at the piece level 0..3 along each shape set's mask, and paints
 // the level's board ground, on the texture workers as soon as the images have decoded (their

@@ -226,11 +226,17 @@ void MoreManager::stopCheck() {
     ++m_checkRun;  // a decode still on its way belongs to no check now
 }
 
+int MoreManager::checkTotal() const {
+    return kDecorations + static_cast<int>(icons.size());
+}
+
+std::string& MoreManager::checkedPath(int k) {
+    return k >= kDecorations ? icons[static_cast<size_t>(k - kDecorations)].path : g_etcInfo[k].path;
+}
+
 void MoreManager::checkNextImage() {
-    const int total = kDecorations + static_cast<int>(icons.size());
-    if (!checking() || m_checkNext >= total) return stopCheck();
-    const int k = m_checkNext;
-    const std::string& path = k >= kDecorations ? icons[static_cast<size_t>(k - kDecorations)].path : g_etcInfo[k].path;
+    if (!checking() || m_checkNext >= checkTotal()) return stopCheck();
+    const std::string& path = checkedPath(m_checkNext);
     if (path.empty()) return stopCheck();
     // Decoded on a texture worker, one image at a time; the answer comes on the engine thread.
     engine::RefPtr<MoreManager> self(this);
@@ -241,11 +247,11 @@ void MoreManager::checkNextImage() {
 }
 
 void MoreManager::checkStep(bool loaded) {
-    const int total = kDecorations + static_cast<int>(icons.size());
+    const int total = checkTotal();
     if (!checking() || m_checkNext >= total) return stopCheck();
     const int k = m_checkNext++;
     _IconInfo* icon = k >= kDecorations ? &icons[static_cast<size_t>(k - kDecorations)] : nullptr;
-    std::string& path = icon ? icon->path : g_etcInfo[k].path;
+    std::string& path = checkedPath(k);
     if (!loaded) {
         dropBrokenImage(path);
         path.clear();

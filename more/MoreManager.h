@@ -105,6 +105,9 @@ private:
     void download(const std::string& url);
     void downloadDone(const std::string& url, const std::string& body);
     bool iconsComplete() const;
+    // The check's images: the decorations, then the icons; the path of the k-th.
+    int checkTotal() const;
+    std::string& checkedPath(int k);
     // Asks the texture workers for the final check's next image.
     void checkNextImage();
     // The answer for that image (false: it does not decode); the last one decides the readiness.

@@ -15,6 +15,7 @@
 #include "engine/render/TextureCache.h"
 #include "game/DigitCells.h"
 #include "game/GameLayer.h"
+#include "game/PieceCutAhead.h"
 #include "game/PuzzlePrefetch.h"
 #include "title/TitleButtons.h"
 #include "title/TitleLabels.h"
@@ -88,8 +89,13 @@ void TitleLayer::viewChallenge() {
     std::srand(static_cast<unsigned>(engine::Clock::instance().wallSeconds()));
     ex_nSelectIdx = -1;
     ex_nSelectIdx = static_cast<int16_t>(challengePicture(ex_cStarInfo, [] { return std::rand(); }));
-    // The challenge's 225 pieces are cut from images decoded while the player reads the popup.
-    if (ex_nSelectIdx > 0) prefetchPuzzleImages(ex_nSelectIdx, 3);
+    // While the player reads the popup, the challenge's images decode and its 225 pieces are cut
+    // along all three shape sets on the workers, so the frame that builds the game only makes the
+    // sprites.
+    if (ex_nSelectIdx > 0) {
+        prefetchPuzzleImages(ex_nSelectIdx, 3);
+        cutPuzzleAhead(ex_nSelectIdx, 3);
+    }
 
     // A cover left by a challenge dismissed with the back key is replaced, not stacked.
     sharedPopup->removeChildByTag(kChallengeCoverTag);
@@ -106,6 +112,8 @@ void TitleLayer::cb_TitleChallengePopupBtn_touched(engine::Ref* sender) {
             playEffect("snd/button.ogg");
             popup_invisible(sharedPopup.get());
             sharedPopup->removeChildByTag(kChallengeCoverTag);
+            // The next opening draws another picture: what was cut for this one goes.
+            dropCutAhead();
             break;
         case kChallengeStartButton:
             playEffect("snd/button.ogg");

@@ -11,6 +11,7 @@
 #include "engine/actions/MoveActions.h"
 #include "engine/actions/Sequence.h"
 #include "engine/input/Touch.h"
+#include "game/PieceCutAhead.h"
 #include "title/TitleButtons.h"
 #include "title/TitleLabels.h"
 #include "title/TitleRules.h"
@@ -186,8 +187,10 @@ void TitleLayer::onKeyReleased(engine::KeyCode key, engine::Event* /*event*/) {
             mainMenu->setEnabled(true);
             padMenu->setEnabled(true);
             if (ex_cPopup == kChallengePopup) {
-                // The challenge stays built for the next opening, which draws a new picture.
+                // The challenge stays built for the next opening, which draws a new picture; the
+                // pieces cut for this one go.
                 ex_cPopup = 0;
+                dropCutAhead();
             } else {
                 sharedPopup->removeAllChildren();
                 load_challengePopup();

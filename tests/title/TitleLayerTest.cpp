@@ -13,6 +13,8 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/TextRenderQueue.h"
+#include "game/GameLayer.h"
+#include "game/PieceCutAhead.h"
 #include "game/PuzzlePrefetch.h"
 #include "more/MoreManager.h"
 #include "select/SelectLayer.h"
@@ -334,6 +336,60 @@ TEST_F(TitleTest, StartingTheChallengeLetsGoOfTheSelectionsImagesBeforeTheGameIs
     EXPECT_EQ(cache.textureForKey("bg/selectbg.webp"), nullptr);
     EXPECT_NE(cache.textureForKey(picture), nullptr) << "the challenge's own images stay";
     EXPECT_NE(cache.textureForKey("bg/bg.webp"), nullptr) << "the title still shows";
+}
+
+TEST_F(TitleTest, AChallengeOpenLongEnoughIsCutOnTheWorkersAndOneStartedAtOnceCutsItsOwn) {
+    engine::TextureCache& cache = engine::TextureCache::instance();
+    struct Case {
+        const char* name;
+        int framesOpen;          // frames the popup shows, each after the workers are done
+        size_t cutsOnTheEngine;  // cuts the game's build frame makes on the engine thread
+    };
+    for (const Case& c : {Case{"read long enough", 5, 0}, Case{"started at once", 0, 1}}) {
+        SCOPED_TRACE(c.name);
+        TitleLayer* t = enter();
+        ASSERT_NE(t, nullptr);
+        press(t->mainMenu.get(), TitleLayer::kChallengeButton);
+        for (int i = 0; i < c.framesOpen; ++i) imagesArrive();
+        const size_t cuts = enginePieceCuts(), decodes = cache.engineDecodeCount();
+        press(t->sharedPopup.get(), TitleLayer::kChallengeStartButton);
+        frames(1);
+        ASSERT_EQ(layerOf(engine::SceneManager::instance().runningScene()), "GameLayer");
+        auto* game = dynamic_cast<GameLayer*>(engine::SceneManager::instance().runningScene()->children()[0]);
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(game->pieces.size(), 225u);
+        EXPECT_EQ(enginePieceCuts(), cuts + c.cutsOnTheEngine);
+        if (c.framesOpen > 0) {
+            EXPECT_EQ(cache.engineDecodeCount(), decodes);
+        }
+        // Whatever the workers still cut for it arrives and is let go.
+        imagesArrive();
+    }
+}
+
+TEST_F(TitleTest, ClosingTheChallengeLetsGoOfWhatWasCutForIt) {
+    // Closed with its button or the back key, the next game, whatever its picture, cuts its own.
+    for (const bool withTheBackKey : {false, true}) {
+        SCOPED_TRACE(withTheBackKey ? "back key" : "close button");
+        TitleLayer* t = enter();
+        ASSERT_NE(t, nullptr);
+        press(t->mainMenu.get(), TitleLayer::kChallengeButton);
+        for (int i = 0; i < 5; ++i) imagesArrive();
+        if (withTheBackKey)
+            back();
+        else
+            press(t->sharedPopup.get(), TitleLayer::kCloseButton);
+        ASSERT_FALSE(t->sharedPopup->isVisible());
+        // The same puzzle as the one cut for, had it been kept.
+        ex_cPlayType = 1;
+        ex_cPicCount = 3;
+        ex_cPicType = 0;
+        const size_t cuts = enginePieceCuts();
+        engine::SceneManager::instance().replaceScene(GameLayer::scene());
+        frames(1);
+        ASSERT_EQ(layerOf(engine::SceneManager::instance().runningScene()), "GameLayer");
+        EXPECT_EQ(enginePieceCuts(), cuts + 1);
+    }
 }
 
 TEST_F(TitleTest, PlayLeadsToTheSelectionWithTheMusicPlaying) {

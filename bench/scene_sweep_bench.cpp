@@ -2,14 +2,14 @@
 // through the runner's headless driver with the servers it needs on loopback: the cross-promotion
 // scene after the logo (the sample catalogue served over HTTP) and its close, the consent board and
 // the Korean terms at a first start, the title's popups (calendar, settings, social bonus, reward,
-// exit question, consent board and notice, the online wait), the selection's tabs, purchases, photo
-// slots and a camera photo's import (a real JPEG), the puzzle's hint purchase, too-few-rubies notice
-// and the resume question, and an online race found from the title (a real Mosquitto broker, the
-// match maker and a bot that wins it). Each change's longest frame comes from `frames-stats` (the frame loop's
-// own timing of its engine-thread work, the software renderer's drawing included). The run ends
-// with one line a change: its longest frame as a fraction of the 16.7 ms budget of a 60 fps frame,
-// and as a ratio to the floor of an idle logo frame measured in the same runs (medians over the
-// repetitions, with the range).
+// exit question, the challenge and its game, consent board and notice, the online wait), the
+// selection's tabs, purchases, photo slots and a camera photo's import (a real JPEG), the puzzle's
+// hint purchase, too-few-rubies notice and the resume question, and an online race found from the
+// title (a real Mosquitto broker, the match maker and a bot that wins it). Each change's longest
+// frame comes from `frames-stats` (the frame loop's own timing of its engine-thread work, the
+// software renderer's drawing included). The run ends with one line a change: its longest frame as
+// a fraction of the 16.7 ms budget of a 60 fps frame, and as a ratio to the floor of an idle logo
+// frame measured in the same runs (medians over the repetitions, with the range).
 
 #include "DriverProcess.h"
 #include "DriverSession.h"
@@ -38,6 +38,7 @@ namespace {
 constexpr double kBudgetMs = 1000.0 / 60.0;
 const std::string kNow = "--now 2026-03-05T10:00:00 ";
 const char* const kFloor = "idle frame (logo) [floor]";
+constexpr int kChallengeStartButton = 21;
 
 std::vector<std::string> g_order;
 std::map<std::string, std::vector<double>> g_runs;
@@ -107,6 +108,14 @@ void walkTitle(const std::filesystem::path& dir) {
     s.send("frames 2");
     record("title -> exit question", s);
     settle(s, {"wait 0.5", "back", "wait 0.5"});
+    s.send("tap 360 520");
+    s.send("frames 2");
+    record("title -> challenge popup (first start)", s);
+    // Read for half a second, as the pieces are cut on the workers meanwhile.
+    settle(s, {"wait 0.5"});
+    press(s, "popupbg_2.webp", kChallengeStartButton);
+    s.send("wait 0.5");
+    record("challenge popup -> game, 225 turned (first start)", s);
     s.finish();
 }
 

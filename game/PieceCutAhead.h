@@ -1,10 +1,10 @@
 #pragma once
-// Cutting a puzzle's pieces before its scene is made. While the selection's start popup is open,
-// the picture and the level's three piece masks decode on the texture workers; once they are in,
-// the workers cut the picture along each mask (the shape set is drawn only when the game starts)
-// and paint the board ground of the level. The frame that builds the game then only turns the
-// bitmaps into sprites. Everything here is for the engine thread; only the cutting runs on the
-// workers.
+// Cutting a puzzle's pieces before its scene is made. While a start popup is open (the
+// selection's popup 1, the title's challenge), the picture and the level's three piece masks
+// decode on the texture workers; once they are in, the workers cut the picture along each mask
+// (the shape set is drawn only when the game starts) and paint the board ground of the level. The
+// frame that builds the game then only turns the bitmaps into sprites. Everything here is for the
+// engine thread; only the cutting runs on the workers.
 
 #include "game/PieceCutter.h"
 

@@ -234,7 +234,7 @@ void walkResume(const std::filesystem::path& dir) {
     s.finish();
 }
 
-// From the title's online button: the wait, the match, the race's deal.
+// From the title's online button: the wait, the match, the race's deal, the lost race and the rematch.
 void walkOnline(const std::filesystem::path& dir, const onlinetest::TestBroker& broker) {
     DriverSession s(dir, kNow + "--real-time --online " + broker.address() + " --country US");
     settle(s, {"wait 1.1", "back", "wait 0.5"});
@@ -248,6 +248,11 @@ void walkOnline(const std::filesystem::path& dir, const onlinetest::TestBroker& 
     // The bot places a piece every 0.3 s and ends the 25-piece race first.
     s.send("wait 10");
     record("race lost -> result popup", s);
+    // The rematch: the bot asks a second after its win, the player's retry agrees.
+    settle(s, {"wait 0.5"});
+    press(s, "popupbg_2.webp", 15);
+    s.send("wait 1.5");
+    record("result -> rematch race", s);
     s.finish();
 }
 

@@ -255,6 +255,10 @@ public:
     void netgame_result_show();
     // The rematch button: asks the host and waits ten seconds for the new match.
     void netgame_rematch();
+    // Both asked for a rematch: the new picture decodes and its pieces are cut on the texture
+    // workers; the new match begins (netgame_rematch_start) once they are in.
+    void netgame_rematch_prepare();
+    void netgame_rematch_start();
     // Every piece and the whole picture leave the scene.
     void netgame_clear_board();
 
@@ -379,6 +383,8 @@ public:
 
     // --- online match ----------------------------------------------------------------------------
     bool matchRunning = false;
+    // The agreed rematch's pieces are on their way: host messages wait until the match begins.
+    bool rematchLoading = false;
     signed char playerWon = 0;
     float idleTime = 0;
     signed char newRecord = 0;

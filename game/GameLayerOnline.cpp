@@ -17,6 +17,7 @@
 #include "engine/ui/Menu.h"
 #include "engine/ui/NineSliceSprite.h"
 #include "game/OnlineGauge.h"
+#include "game/PieceCutAhead.h"
 #include "game/PuzzlePrefetch.h"
 
 #include <cctype>
@@ -287,7 +288,7 @@ void GameLayer::netgame_update(float dt) {
     // 2. and 3. The player's clock, or the idle time that returns to the title.
     if (matchRunning) {
         gameTime += dt;
-    } else {
+    } else if (!rematchLoading) {
         idleTime += dt;
         if (idleTime > kIdleSeconds) {
             pre_replaceScene();
@@ -299,8 +300,9 @@ void GameLayer::netgame_update(float dt) {
         }
     }
 
-    // 4. One host message a frame.
-    if (getMessageCount() < 1) return;
+    // 4. One host message a frame; none while the agreed rematch is being made ready, so that
+    // what the opponent sends in the new match comes after it has begun.
+    if (rematchLoading || getMessageCount() < 1) return;
     getMessage();
     const auto code = static_cast<unsigned char>(ex_cMultiPlayMsg.cCode);
     const auto value = static_cast<unsigned char>(ex_cMultiPlayMsg.cParam);
@@ -333,17 +335,7 @@ void GameLayer::netgame_update(float dt) {
             netgame_exception(langText(13));
             break;
         case kRematchStarts:
-            netgame_clear_board();
-            netgame_init();
-            matchRunning = true;
-            netgame_gage(0, 0);
-            netgame_gage(1, 0);
-            ex_cPopup = 0;
-            if (resultPopup) resultPopup->setVisible(false);
-            if (hintBuyPopup) hintBuyPopup->setVisible(false);
-            if (dimmer) dimmer->setVisible(false);
-            if (touchListener) touchListener->setEnabled(true);
-            make_piece();
+            netgame_rematch_prepare();
             break;
         default:
             break;
@@ -387,6 +379,33 @@ void GameLayer::netgame_rematch() {
         matchProgress->stopAllActions();
         matchProgress->runAction(engine::ProgressFromTo::create(kRematchSeconds, 0, 100));
     }
+}
+
+void GameLayer::netgame_rematch_prepare() {
+    // Decoding the new picture and cutting it here would take a frame or two of their own; the
+    // wait for the workers is a few frames at most.
+    rematchLoading = true;
+    cutPuzzleAhead(ex_nSelectIdx, ex_cPicCount, [self = engine::RefPtr<GameLayer>(this)] {
+        if (!self->rematchLoading) return;
+        self->rematchLoading = false;
+        if (self->isRunning()) self->netgame_rematch_start();
+    });
+}
+
+void GameLayer::netgame_rematch_start() {
+    netgame_clear_board();
+    netgame_init();
+    matchRunning = true;
+    netgame_gage(0, 0);
+    netgame_gage(1, 0);
+    ex_cPopup = 0;
+    if (resultPopup) resultPopup->setVisible(false);
+    if (hintBuyPopup) hintBuyPopup->setVisible(false);
+    if (dimmer) dimmer->setVisible(false);
+    if (touchListener) touchListener->setEnabled(true);
+    // The new picture's masks of the other shape sets go, as when the scene was built.
+    holdPuzzleSceneImages(ex_cPicCount, ex_cPicType);
+    make_piece();
 }
 
 void GameLayer::netgame_clear_board() {

@@ -2,6 +2,7 @@
 
 #include "app/GameGlobals.h"
 #include "app/SaveFiles.h"
+#include "engine/core/EngineThread.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
@@ -29,6 +30,9 @@ struct Ahead {
     std::array<std::optional<std::vector<_PieceInfo>>, kShapeSets> pieces;
     std::optional<std::vector<uint8_t>> ground;
     int groundSide = 0;
+    // Work of this generation still on its way (the decodes count as one), and who waits for it.
+    int outstanding = 0;
+    std::function<void()> done;
 };
 
 Ahead& ahead() {
@@ -39,6 +43,16 @@ Ahead& ahead() {
 uint64_t& generation() {
     static uint64_t counter = 0;
     return counter;
+}
+
+// One piece of the generation's work has arrived; the last one tells whoever waits.
+void arrivedOne(uint64_t gen) {
+    Ahead& state = ahead();
+    if (state.generation != gen || --state.outstanding > 0) return;
+    if (std::function<void()> done = std::move(state.done)) {
+        state.done = nullptr;
+        done();
+    }
 }
 
 size_t& engineCuts() {
@@ -56,8 +70,10 @@ void queueCut(uint64_t gen, int shape, engine::RefPtr<engine::Texture> picture, 
         [result, pictureView, maskView, side] { *result = cutPieces(pictureView, maskView, side); },
         [result, gen, shape, picture = std::move(picture), mask = std::move(mask)] {
             Ahead& state = ahead();
-            if (state.generation != gen || state.masks[static_cast<size_t>(shape)] != mask) return;
-            state.pieces[static_cast<size_t>(shape)] = std::move(*result);
+            if (state.generation != gen) return;
+            if (state.masks[static_cast<size_t>(shape)] == mask)
+                state.pieces[static_cast<size_t>(shape)] = std::move(*result);
+            arrivedOne(gen);
         });
 }
 
@@ -70,6 +86,7 @@ void queueGround(uint64_t gen, int side) {
             if (state.generation != gen) return;
             state.ground = std::move(*result);
             state.groundSide = side;
+            arrivedOne(gen);
         });
 }
 
@@ -87,6 +104,7 @@ void startCuts(uint64_t gen, int side, engine::Texture* picture,
         if (!mask || !cutRefusal(pixelViewOf(picture->image()), pixelViewOf(mask->image()), side).empty()) continue;
         state.masks[static_cast<size_t>(shape)] = mask;
         state.maskRevisions[static_cast<size_t>(shape)] = mask->revision();
+        ++state.outstanding;
         queueCut(gen, shape, state.picture, state.masks[static_cast<size_t>(shape)], side);
     }
 }
@@ -97,11 +115,17 @@ PixelView pixelViewOf(const engine::Image& image) {
     return {image.width, image.height, image.rgba.data(), image.rgba.size()};
 }
 
-void cutPuzzleAhead(int picture, int pieceLevel) {
+void cutPuzzleAhead(int picture, int pieceLevel, std::function<void()> done) {
     dropCutAhead();
-    if (pieceLevel < 0 || pieceLevel > 3) return;
+    if (pieceLevel < 0 || pieceLevel > 3) {
+        if (done) engine::runOnEngineThread(std::move(done));
+        return;
+    }
     const uint64_t gen = ahead().generation;
     const int side = g_cPicRowCol[pieceLevel];
+    // The ground and the four decodes; each cut started adds one.
+    ahead().outstanding = 2;
+    ahead().done = std::move(done);
     queueGround(gen, side);
 
     // The picture and the three masks, joined to the decodes a prefetch has queued; the cuts start
@@ -119,6 +143,7 @@ void cutPuzzleAhead(int picture, int pieceLevel) {
         if (--arrivals->remaining == 0) {
             startCuts(gen, side, arrivals->picture, arrivals->masks);
             arrivals->held.clear();
+            arrivedOne(gen);
         }
     };
     engine::TextureCache& cache = engine::TextureCache::instance();
@@ -167,6 +192,8 @@ void keepCutAheadOf(int shapeSet) {
 }
 
 void dropCutAhead() {
+    // Whoever waited for what is let go here goes on at the next drain, not inside this call.
+    if (std::function<void()> done = std::move(ahead().done)) engine::runOnEngineThread(std::move(done));
     // A new generation: cuts still on the workers find it changed and are let go on arrival.
     ahead() = Ahead{};
     ahead().generation = ++generation();

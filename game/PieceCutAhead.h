@@ -10,20 +10,23 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace engine {
 struct Image;
 class Texture;
-}
+}  // namespace engine
 
 // The cutter's view of a decoded image's pixels (they stay the image's).
 PixelView pixelViewOf(const engine::Image& image);
 
 // Cuts the pieces of the picture at the piece level 0..3 along each shape set's mask, and paints
 // the level's board ground, on the texture workers as soon as the images have decoded (their
-// decodes are joined, never repeated). What an earlier call cut is let go.
-void cutPuzzleAhead(int picture, int pieceLevel);
+// decodes are joined, never repeated). What an earlier call cut is let go. `done` runs on the
+// engine thread once all of it has arrived (a refused or missing image cuts nothing), or at the
+// next drain after it was let go before that, so a caller waiting for it always goes on.
+void cutPuzzleAhead(int picture, int pieceLevel, std::function<void()> done = {});
 
 // The pieces of the decoded picture cut along the decoded mask into side x side pieces: those cut
 // ahead from exactly these pixels when they have arrived (handed over once), else cut here.

@@ -10,10 +10,12 @@
 #include "engine/actions/ProgressFromTo.h"
 #include "engine/core/SceneManager.h"
 #include "game/GameLayer.h"
+#include "game/PieceCutAhead.h"
 #include "game/PuzzlePrefetch.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -59,14 +61,20 @@ void TitleLayer::start_online_game() {
     if (matchStarting) return;
     matchStarting = true;
     // The matched picture, its masks and the puzzle scene's images decode on the texture workers
-    // first, so that the frame that builds the race only cuts its pieces. The host's messages wait
-    // in their queue meanwhile: the race reads them from its first frame.
-    prefetchRaceImages(ex_nSelectIdx, ex_cPicCount, [alive = m_alive] {
+    // first, and the workers cut the pieces and paint the board ground from those decodes, so
+    // that the frame that builds the race only turns finished bitmaps into sprites. The race
+    // begins once both have arrived. The host's messages wait in their queue meanwhile: the race
+    // reads them from its first frame.
+    auto waiting = std::make_shared<int>(2);
+    auto arrived = [alive = m_alive, waiting] {
+        if (--*waiting > 0) return;
         TitleLayer* self = *alive;
         if (!self || !self->isRunning()) return;
         self->pre_replaceScene(true);
         engine::SceneManager::instance().replaceScene(GameLayer::scene());
-    });
+    };
+    prefetchRaceImages(ex_nSelectIdx, ex_cPicCount, arrived);
+    cutPuzzleAhead(ex_nSelectIdx, ex_cPicCount, arrived);
 }
 
 void TitleLayer::exception_proc() {

@@ -1,9 +1,32 @@
 #include "desktop/online/MosquittoLibrary.h"
 
+#include <atomic>
+
 namespace online {
 
+namespace {
+
+std::atomic<std::thread::id>& opener() {
+    static std::atomic<std::thread::id> id{};
+    return id;
+}
+
+}  // namespace
+
 const MosquittoLibrary* MosquittoLibrary::get(std::string& error) {
+    // The first caller opens it, and is remembered; later ones only read the kept answer.
+    static const bool opened = [] {
+        std::string reason;
+        engine::openOnce<MosquittoLibrary>(reason);
+        opener().store(std::this_thread::get_id());
+        return true;
+    }();
+    (void)opened;
     return engine::openOnce<MosquittoLibrary>(error);
+}
+
+std::thread::id MosquittoLibrary::openingThread() {
+    return opener().load();
 }
 
 bool MosquittoLibrary::bind(const engine::RuntimeLibrary& library, std::string& error) {

@@ -8,6 +8,7 @@
 #include <mosquitto.h>
 
 #include <string>
+#include <thread>
 
 namespace online {
 
@@ -17,6 +18,9 @@ struct MosquittoLibrary {
     // The process's table, opened by the first call; null with the reason (naming the library)
     // in `error` when libmosquitto cannot be opened or lacks a function.
     static const MosquittoLibrary* get(std::string& error);
+    // The thread whose call of get() opened (or failed to open) the library; a default id while
+    // nothing has asked for it. Opening it maps a dozen libraries, which no frame should wait for.
+    static std::thread::id openingThread();
     // Looks up every function below; false with the first one missing.
     bool bind(const engine::RuntimeLibrary& library, std::string& error);
 

@@ -35,20 +35,28 @@ OnlineService::~OnlineService() {
         leaveLobbyLocked();
         endMatchLocked(true);
     }
-    // The clients go first: their threads may still be queueing events.
+    // A sign-in still under way ends first; then the clients go, before the queue their threads
+    // may still be writing to (a client handed over but not yet taken is in it).
+    for (auto& [id, starter] : m_starters) starter.join();
+    std::vector<Event> left;
+    {
+        std::lock_guard<std::mutex> lock(m_inboxMutex);
+        left.swap(m_inbox);
+    }
+    for (Event& e : left) e.made.reset();
+    m_early.clear();
     m_client.reset();
     m_retired.clear();
 }
 
-std::unique_ptr<MqttClient> OnlineService::makeClient() {
-    const std::string id = newClientId("tv");
+std::unique_ptr<MqttClient> OnlineService::makeClient(const std::string& id) {
     // The client's thread only queues what happened; pump() acts on it on the engine thread,
     // so no lock of this service is ever held while the client's library holds its own.
     MqttClient::Handlers handlers;
-    handlers.connected = [this, id](bool accepted) { post({Event::Kind::Connected, id, accepted, {}, {}}); };
-    handlers.disconnected = [this, id](bool asked) { post({Event::Kind::Disconnected, id, asked, {}, {}}); };
+    handlers.connected = [this, id](bool accepted) { post({Event::Kind::Connected, id, accepted, {}, {}, {}}); };
+    handlers.disconnected = [this, id](bool asked) { post({Event::Kind::Disconnected, id, asked, {}, {}, {}}); };
     handlers.message = [this, id](const std::string& topic, const std::string& payload) {
-        post({Event::Kind::Message, id, false, topic, payload});
+        post({Event::Kind::Message, id, false, topic, payload, {}});
     };
     auto client = std::make_unique<MqttClient>(id, std::move(handlers));
     client->setWill(goneTopic(id), kGonePayload, kWillKeptSeconds);
@@ -74,20 +82,57 @@ void OnlineService::login() {
 
 void OnlineService::connectLocked() {
     retire(std::move(m_client));
-    m_client = makeClient();
-    std::string error;
-    if (!m_client->connectAsync(m_host, m_port, error)) {
-        note(error);
-        retire(std::move(m_client));
-        m_link = Link::Off;
-        m_joinWhenOn = false;
-        m_sink.message(kConnectionFailed, 0);
-        return;
-    }
+    m_early.clear();
+    m_connecting = newClientId("tv");
     m_link = Link::Connecting;
     m_connectDeadline =
         std::chrono::steady_clock::now() +
         std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(kConnectSeconds));
+    // Loading the library maps it and the TLS libraries it brings, and a broker's name may take a
+    // look-up: none of that on the caller's (the engine's) thread. The thread only reads the
+    // service's constant address and posts its result.
+    const std::string id = m_connecting;
+    m_starters.emplace(id, std::thread([this, id] {
+                           std::unique_ptr<MqttClient> client = makeClient(id);
+                           std::string error;
+                           const bool started = client->connectAsync(m_host, m_port, error);
+                           post({Event::Kind::Started, id, started, {}, error, std::move(client)});
+                       }));
+}
+
+void OnlineService::connectFailed() {
+    m_connecting.clear();
+    m_early.clear();
+    retire(std::move(m_client));
+    m_link = Link::Off;
+    m_joinWhenOn = false;
+    m_sink.message(kConnectionFailed, 0);
+}
+
+void OnlineService::onStarted(Event& event) {
+    if (auto starter = m_starters.find(event.client); starter != m_starters.end()) {
+        // It has posted its last word: the join only waits for its return.
+        starter->second.join();
+        m_starters.erase(starter);
+    }
+    if (event.client != m_connecting || m_link != Link::Connecting) {
+        // A sign-in that was given up (signed out, timed out, or started again) meanwhile.
+        retire(std::move(event.made));
+        return;
+    }
+    if (!event.flag) {
+        note(event.payload);
+        retire(std::move(event.made));
+        connectFailed();
+        return;
+    }
+    m_connecting.clear();
+    m_client = std::move(event.made);
+    // The client's thread may have reported before the client was handed over.
+    std::vector<Event> early;
+    early.swap(m_early);
+    for (const Event& e : early)
+        if (m_client) handle(e);
 }
 
 void OnlineService::logout() {
@@ -97,6 +142,8 @@ void OnlineService::logout() {
     }
     if (m_client) m_client->disconnect();
     retire(std::move(m_client));
+    m_connecting.clear();
+    m_early.clear();
     m_link = Link::Off;
     m_joinWhenOn = false;
     m_sink.message(kSignedIn, 0);
@@ -182,40 +229,49 @@ void OnlineService::pump() {
         std::lock_guard<std::mutex> lock(m_inboxMutex);
         events.swap(m_inbox);
     }
-    for (const Event& e : events) {
+    for (Event& e : events) {
+        if (e.kind == Event::Kind::Started) {
+            onStarted(e);
+            continue;
+        }
+        // The client being made reported before it was handed over: kept for then.
+        if (!m_connecting.empty() && e.client == m_connecting) {
+            m_early.push_back(std::move(e));
+            continue;
+        }
         // What a client that was let go of still reported is stale.
         if (!m_client || e.client != m_client->clientId()) continue;
-        switch (e.kind) {
-            case Event::Kind::Connected:
-                onConnected(e.flag);
-                break;
-            case Event::Kind::Disconnected:
-                onDisconnected(e.flag);
-                break;
-            case Event::Kind::Message:
-                onMessage(e.topic, e.payload);
-                break;
-        }
+        handle(e);
     }
     if (m_link == Link::Connecting && std::chrono::steady_clock::now() > m_connectDeadline) {
         note("no answer from the broker at " + m_host + ":" + std::to_string(m_port));
-        retire(std::move(m_client));
-        m_link = Link::Off;
-        m_joinWhenOn = false;
-        m_sink.message(kConnectionFailed, 0);
+        connectFailed();
     }
     // Their threads end here, outside every lock of ours.
     m_retired.clear();
+}
+
+void OnlineService::handle(const Event& e) {
+    switch (e.kind) {
+        case Event::Kind::Started:
+            break;
+        case Event::Kind::Connected:
+            onConnected(e.flag);
+            break;
+        case Event::Kind::Disconnected:
+            onDisconnected(e.flag);
+            break;
+        case Event::Kind::Message:
+            onMessage(e.topic, e.payload);
+            break;
+    }
 }
 
 void OnlineService::onConnected(bool accepted) {
     if (m_link != Link::Connecting || !m_client) return;
     if (!accepted) {
         note("the broker at " + m_host + ":" + std::to_string(m_port) + " refused the sign-in");
-        retire(std::move(m_client));
-        m_link = Link::Off;
-        m_joinWhenOn = false;
-        m_sink.message(kConnectionFailed, 0);
+        connectFailed();
         return;
     }
     m_link = Link::On;

@@ -9,18 +9,22 @@
 // the match maker is the game's service error.
 //
 // Everything runs on the engine thread: the host's calls, and pump() every frame, which acts on
-// what the client's own thread queued (connection changes and messages). What the service hands
-// to the game goes through the Sink.
+// what the client's own thread queued (connection changes and messages). A sign-in's slow part
+// (loading libmosquitto at first use, making the client and starting its connection, which may
+// look the broker's name up) runs on a thread of its own, which hands the client over through the
+// same queue. What the service hands to the game goes through the Sink.
 
 #include "desktop/online/MqttClient.h"
 #include "desktop/online/PlayBacklog.h"
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace online {
@@ -60,9 +64,11 @@ public:
 private:
     enum class Link { Off, Connecting, On };
 
-    std::unique_ptr<MqttClient> makeClient();
-    // Starts connecting with `fresh`, which becomes the client (or is handed back on failure).
+    std::unique_ptr<MqttClient> makeClient(const std::string& id);
+    // Starts a sign-in: a thread of its own makes the client and starts its connection.
     void connectLocked();
+    // Ends a sign-in that failed or took too long: the game hears that the broker is unreachable.
+    void connectFailed();
     void joinLocked();
     void leaveLobbyLocked();
     void endMatchLocked(bool tellOpponent);
@@ -73,13 +79,17 @@ private:
     void onPlay(const Play& play);
     void dropOnce(const std::string& what);
     struct Event {
-        enum class Kind { Connected, Disconnected, Message };
+        enum class Kind { Started, Connected, Disconnected, Message };
         Kind kind;
-        std::string client;  // the client id that reported it
-        bool flag;           // accepted / asked
-        std::string topic, payload;
+        std::string client;                // the client id that reported it
+        bool flag;                         // started / accepted / asked
+        std::string topic, payload;        // a message; the reason a start failed in `payload`
+        std::unique_ptr<MqttClient> made;  // a start's client
     };
     void post(Event event);
+    // A sign-in thread is done: its client becomes the service's, or goes when it is not wanted.
+    void onStarted(Event& event);
+    void handle(const Event& event);
     void retire(std::unique_ptr<MqttClient> client);
 
     const std::string m_host;
@@ -92,6 +102,10 @@ private:
     std::vector<Event> m_inbox;  // from the client's thread, under m_inboxMutex
     std::unique_ptr<MqttClient> m_client;
     std::vector<std::unique_ptr<MqttClient>> m_retired;  // let go of in pump()
+    // While connecting: the id of the client being made, and what it reported before it came.
+    std::string m_connecting;
+    std::vector<Event> m_early;
+    std::map<std::string, std::thread> m_starters;  // sign-in threads by client id
     Link m_link = Link::Off;
     std::chrono::steady_clock::time_point m_connectDeadline;
     bool m_joinWhenOn = false;

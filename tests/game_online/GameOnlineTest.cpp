@@ -8,9 +8,12 @@
 #include "bridge/HostSetters.h"
 #include "bridge/MessageQueue.h"
 #include "engine/audio/Audio.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/Label.h"
 #include "game/OnlineGauge.h"
+#include "game/PieceCutAhead.h"
 
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -312,14 +315,32 @@ TEST_F(GameOnline, ARematchAnsweredBy115StartsANewMatchOnTheNewPicture) {
     frames(60 * 5);
     EXPECT_NEAR(layer->matchProgress->percentage(), 50, 1);
 
+    // The new picture decodes and its pieces are cut on the workers, not in a frame: the match
+    // begins once they are in, and what the opponent sends meanwhile waits for it.
+    auto& cache = engine::TextureCache::instance();
+    const size_t engineDecodes = cache.engineDecodeCount();
+    const size_t engineCuts = enginePieceCuts();
     setMultiPlaySelectId(150);
+    message(109, 3);
     frames(1);
+    EXPECT_TRUE(layer->rematchLoading);
+    EXPECT_FALSE(layer->matchRunning);
+    for (int i = 0; i < 10 && layer->rematchLoading; ++i) {
+        ASSERT_TRUE(cache.waitUntilIdle(std::chrono::seconds(10)));
+        frames(1);
+    }
+    ASSERT_FALSE(layer->rematchLoading);
+    EXPECT_EQ(cache.engineDecodeCount(), engineDecodes);
+    EXPECT_EQ(enginePieceCuts(), engineCuts);
+    EXPECT_EQ(layer->pieces.size(), 25u);
     EXPECT_TRUE(layer->matchRunning);
     EXPECT_FALSE(layer->matchLabel->isVisible());
     EXPECT_FALSE(layer->matchProgress->isVisible());
     EXPECT_FALSE(layer->dimmer->isVisible());
-    EXPECT_FLOAT_EQ(layer->gameTime, 0);
-    for (int side = 0; side < 2; ++side) EXPECT_FALSE(layer->gaugeBars[side]->isVisible());
+    // It began at the start of the last frame, whose update ran its clock and took the count.
+    EXPECT_LE(layer->gameTime, 1.0f / 60.0f + 1e-4f);
+    EXPECT_FALSE(layer->gaugeBars[0]->isVisible());
+    EXPECT_TRUE(layer->gaugeBars[1]->isVisible()) << "the opponent's first count of the new match";
     ASSERT_NE(layer->fullPicture, nullptr);
     EXPECT_EQ(layer->fullPicture->sourceName(), "picture/150.webp");
     untilDealt(layer);

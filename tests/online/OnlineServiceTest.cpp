@@ -5,6 +5,7 @@
 
 #include "TestBroker.h"
 
+#include "desktop/online/MosquittoLibrary.h"
 #include "desktop/online/MqttClient.h"
 #include "desktop/online/OnlineProtocol.h"
 #include "desktop/online/OnlineService.h"
@@ -247,6 +248,50 @@ TEST_F(OnlineServiceTest, AKilledOpponentIsNoticedAndAStoppedBrokerIsALostConnec
     broker.stop();
     EXPECT_GE(rb.waitFor(100), 0);
     EXPECT_GE(ra.waitFor(100), 0);
+}
+
+// Signing in loads libmosquitto at first use and connects: neither on the thread that asked (the
+// engine's, in the game), which hears of the sign-in through pump() as before.
+TEST_F(OnlineServiceTest, SigningInLoadsTheLibraryAndConnectsOffTheCallersThread) {
+    const bool openedBefore = online::MosquittoLibrary::openingThread() != std::thread::id();
+    Recorder r;
+    auto a = player(r);
+    a->quickStart();
+    EXPECT_TRUE(r.codes().empty());
+    EXPECT_EQ(r.waitFor(103), 1);
+    EXPECT_TRUE(a->signedIn());
+    // Each test runs in a process of its own under ctest; run together, an earlier test may have
+    // loaded the library already.
+    if (!openedBefore) {
+        EXPECT_NE(online::MosquittoLibrary::openingThread(), std::thread::id());
+        EXPECT_NE(online::MosquittoLibrary::openingThread(), std::this_thread::get_id());
+    }
+    // The sign-in reached the lobby too: a bot-less lobby pairs it with the next player.
+    Recorder rb;
+    auto b = player(rb);
+    b->quickStart();
+    EXPECT_GE(r.waitFor(99), 101);
+    EXPECT_GE(rb.waitFor(99), 101);
+}
+
+// A sign-in given up while its connection is still being made (signed out, or timed out and
+// started again) leaves no client behind: what that client later reports reaches nobody.
+TEST_F(OnlineServiceTest, ASignInGivenUpWhileItStartsLeavesNothingBehind) {
+    Recorder r;
+    auto a = player(r);
+    a->login();
+    a->logout();
+    settle(500ms);
+    EXPECT_EQ(r.codes(), std::vector<int>{103});
+    EXPECT_EQ(r.valuesOf(103), std::vector<int>{0});
+    EXPECT_FALSE(a->signedIn());
+    // Signing in again works, and only the new client answers.
+    a->login();
+    EXPECT_EQ(r.waitFor(103), 0);
+    EXPECT_EQ(r.waitFor(103), 1);
+    settle(300ms);
+    EXPECT_EQ(r.valuesOf(103), (std::vector<int>{0, 1}));
+    EXPECT_TRUE(a->signedIn());
 }
 
 TEST_F(OnlineServiceTest, NoBrokerIsAConnectionFailure) {

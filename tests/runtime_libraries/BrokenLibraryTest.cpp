@@ -1,4 +1,5 @@
 #include "desktop/online/MqttClient.h"
+#include "desktop/online/OnlineService.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/EngineThread.h"
 #include "engine/network/HttpClient.h"
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -87,6 +89,30 @@ TEST(BrokenLibraryTest, TheOnlineClientCannotConnect) {
     EXPECT_FALSE(client.publish("tv/lobby/standin", "join"));
     EXPECT_FALSE(client.subscribe("tv/inbox/standin"));
     client.disconnect();
+}
+
+TEST(BrokenLibraryTest, TheOnlineServiceTellsTheGameItCannotSignIn) {
+    expectStandIns();
+    std::vector<int> codes;
+    online::OnlineService::Sink sink;
+    sink.message = [&codes](int code, int) { codes.push_back(code); };
+    sink.opponent = [](const std::string&, int) {};
+    sink.rematch = [](int) {};
+    testing::internal::CaptureStderr();
+    {
+        online::OnlineService service("127.0.0.1", 1883, "-", "US", sink);
+        // The library is looked for on the sign-in's own thread; its failure arrives at a pump.
+        service.quickStart();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (codes.empty() && std::chrono::steady_clock::now() < deadline) {
+            service.pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_FALSE(service.signedIn());
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(codes, std::vector<int>{100});
+    expectNames(said, "libmosquitto.so.1");
 }
 
 }  // namespace

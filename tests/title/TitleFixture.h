@@ -61,10 +61,13 @@ protected:
         frames(40);
     }
 
-    // Lets the texture workers finish their decodes and hands them over in one frame.
+    // Lets the texture workers finish their decodes and hand them over in one frame, then the
+    // cuts that start from those decodes in the next.
     static void imagesArrive() {
-        ASSERT_TRUE(engine::TextureCache::instance().waitUntilIdle(std::chrono::seconds(10)));
-        frames(1);
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(engine::TextureCache::instance().waitUntilIdle(std::chrono::seconds(10)));
+            frames(1);
+        }
     }
 
     size_t count(const std::string& method) const { return port.of(method).size(); }

@@ -4,6 +4,8 @@
 
 #include "bridge/HostSetters.h"
 #include "bridge/MessageQueue.h"
+#include "game/GameLayer.h"
+#include "game/PieceCutAhead.h"
 
 #include <cstring>
 
@@ -78,11 +80,13 @@ TEST_F(TitleTest, SigninStateAndMatchStartFromTheHost) {
     setMultiPlayOppInfo("KR", 150);
     frames(6);
     EXPECT_TRUE(t->waitLabel->isVisible());
-    // The race's images decode on the workers first; the puzzle scene then cuts from their pixels.
+    // The race's images decode on the workers first, and the workers cut the pieces from their
+    // pixels: the frame that builds the race decodes and cuts nothing.
     auto& cache = engine::TextureCache::instance();
     for (int i = 0; i < 7 && !t->matchStarting; ++i) frames(1);
     ASSERT_TRUE(t->matchStarting);
     const size_t engineDecodes = cache.engineDecodeCount();
+    const size_t engineCuts = enginePieceCuts();
     // The race replaces the title once they are in: held here so that the title can still be asked.
     const engine::RefPtr<TitleLayer> title(t);
     imagesArrive();
@@ -93,6 +97,10 @@ TEST_F(TitleTest, SigninStateAndMatchStartFromTheHost) {
     EXPECT_FALSE(title->isScheduled(TitleLayer::kTitleTimerKey));
     EXPECT_EQ(layerOf(engine::SceneManager::instance().runningScene()), "GameLayer");
     EXPECT_EQ(cache.engineDecodeCount(), engineDecodes);
+    EXPECT_EQ(enginePieceCuts(), engineCuts);
+    auto* race = dynamic_cast<GameLayer*>(engine::SceneManager::instance().runningScene()->children().front());
+    ASSERT_NE(race, nullptr);
+    EXPECT_EQ(race->pieces.size(), 25u);
 }
 
 namespace {

@@ -19,14 +19,12 @@
 
 #include <fcntl.h>
 #include <malloc.h>
-#include <pthread.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <thread>
 
 namespace {
 
@@ -105,21 +103,6 @@ namespace desktop {
 LargeBlockArena* largeBlockArena() {
     return arena();
 }
-
-void startLargeBlockRefill() {
-    LargeBlockArena* large = arena();
-    if (!large) return;
-    // Runs until the process ends: it only ever waits or faults in free pages, so it is never
-    // joined, and the fast end of a run simply stops it.
-    std::thread([large] {
-        pthread_setname_np(pthread_self(), "tv-page-refill");
-        for (;;) {
-            while (large->refillOne()) {
-            }
-            large->waitUntilShort();
-        }
-    }).detach();
-}
 }  // namespace desktop
 
 void* operator new(size_t size) {
@@ -159,7 +142,6 @@ namespace desktop {
 LargeBlockArena* largeBlockArena() {
     return nullptr;
 }
-void startLargeBlockRefill() {}
 }  // namespace desktop
 
 #endif

@@ -14,8 +14,4 @@ inline constexpr size_t kLargeBlockThreshold = size_t{64} << 10;
 // build, transparent huge pages switched off, or the region could not be reserved).
 LargeBlockArena* largeBlockArena();
 
-// Starts the thread that keeps the arena's retained huge pages faulted in ahead of the blocks
-// that will use them; nothing without an arena. Call once, early in main.
-void startLargeBlockRefill();
-
 }  // namespace desktop

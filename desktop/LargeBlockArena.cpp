@@ -4,11 +4,6 @@
 
 #include <algorithm>
 
-// Linux 5.14 and later; older kernels refuse it, which stops the refill.
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23
-#endif
-
 namespace desktop {
 
 namespace {
@@ -98,7 +93,6 @@ void* LargeBlockArena::allocate(size_t bytes) {
             if (i == m_firstFree) m_firstFree = i + pages;
             countUse(i, pages, +1);
             m_usedPages += pages;
-            if (m_freeResidentHuge < m_retainedHuge) m_short.notify_one();
             return m_base + i * kPage;
         }
         i += length;
@@ -160,40 +154,6 @@ void LargeBlockArena::trimLocked() {
         }
     }
     giveBack();
-}
-
-size_t LargeBlockArena::refillCandidateLocked() const {
-    if (m_refillBroken || m_freeResidentHuge >= m_retainedHuge) return m_hugeCount;
-    // First fit hands out the lowest free pages first, so those are the ones worth having ready.
-    for (size_t h = m_firstFree / kPagesPerHuge; h < m_hugeCount; ++h)
-        if (m_hugeUse[h] == 0 && !m_hugeResident[h]) return h;
-    return m_hugeCount;
-}
-
-bool LargeBlockArena::refillOne() {
-    char* page = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_base) return false;
-        const size_t h = refillCandidateLocked();
-        if (h == m_hugeCount) return false;
-        // Counted as resident from here on: a trim that gives it back meanwhile only leaves a
-        // page that the next block on it faults in again.
-        m_hugeResident[h] = 1;
-        ++m_freeResidentHuge;
-        page = m_base + h * kHugePage;
-    }
-    // Populating faults the pages in as a write would, but leaves any that a block handed out in
-    // the meantime has already written untouched.
-    if (madvise(page, kHugePage, MADV_POPULATE_WRITE) == 0) return true;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_refillBroken = true;
-    return false;
-}
-
-void LargeBlockArena::waitUntilShort() {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_short.wait(lock, [this] { return m_base && refillCandidateLocked() < m_hugeCount; });
 }
 
 size_t LargeBlockArena::blockSize(const void* p) const {

@@ -5,15 +5,12 @@
 // share a 2 MiB huge page instead of each leaving a tail of small pages. A freed block merges
 // with free neighbours; a huge page that no block touches any more goes back to the kernel once
 // more than the retained amount of such pages is resident, so that a scene change reuses a few
-// megabytes without zero-filling them again while a long session does not grow. A thread of the
-// owner's may keep that many free huge pages faulted in ahead (refillOne), so that the kernel
-// zero-fills fresh pages there rather than on whichever thread asks for a block next.
+// megabytes without zero-filling them again while a long session does not grow.
 //
 // The bookkeeping sits in its own small-page mapping beside the region, out of the blocks, so that
 // freeing a block never touches a page that was given back; nothing here calls malloc or
 // operator new, so the class can serve operator new itself. Every call is thread-safe.
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -55,15 +52,6 @@ public:
     // The usable size of a block in use (its whole pages), 0 for any other address.
     size_t blockSize(const void* p) const;
 
-    // Faults in the lowest free huge page that is not resident when fewer free huge pages than
-    // the retained amount are, so that the next blocks land on pages already zero-filled instead
-    // of making the thread that asks for them wait for the kernel. The page is populated outside
-    // the lock and without writing to it, so a block handed out meanwhile keeps its bytes. False
-    // when nothing was wanted, no such page is left, or the kernel cannot populate (before 5.14).
-    bool refillOne();
-    // Blocks until an allocation has left fewer free resident huge pages than retained.
-    void waitUntilShort();
-
     // Bytes of the region held by blocks in use.
     size_t usedBytes() const;
     // Bytes of free huge pages still resident (kept for reuse).
@@ -82,8 +70,6 @@ private:
     // Adds `delta` pages in use to every huge page that [first, first + pages) overlaps.
     void countUse(size_t first, size_t pages, int delta);
     void trimLocked();
-    // The huge page refillOne() would fault in next, m_hugeCount for none.
-    size_t refillCandidateLocked() const;
 
     char* m_base = nullptr;
     size_t m_bytes = 0;
@@ -102,9 +88,7 @@ private:
     size_t m_firstFree = 0;  // no free run starts below this page
     size_t m_usedPages = 0;
     size_t m_freeResidentHuge = 0;
-    bool m_refillBroken = false;  // the kernel refused to populate
     mutable std::mutex m_mutex;
-    std::condition_variable m_short;  // signalled when an allocation leaves the retained pages short
 };
 
 }  // namespace desktop

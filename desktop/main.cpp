@@ -8,7 +8,6 @@
 #include "desktop/GameDriverCommands.h"
 #include "desktop/GameStartScenes.h"
 #include "desktop/HostDriverCommands.h"
-#include "desktop/HugePageAllocation.h"
 #include "desktop/OnlineStart.h"
 #include "desktop/Options.h"
 #include "desktop/Runner.h"
@@ -33,8 +32,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tilvanor: --headless needs --script FILE or --script -\n");
         return 2;
     }
-    // From here on the run decodes and draws: have huge pages ready ahead of the blocks.
-    desktop::startLargeBlockRefill();
 
     desktop::registerStartScene("showcase", [](const desktop::Options&) { return desktop::ShowcaseLayer::scene(); });
     desktop::registerGameStartScenes();

@@ -1,13 +1,12 @@
 // The huge-page arena's bookkeeping: first fit, merging of freed neighbours, free huge pages given
-// back to the kernel beyond the retained ones and faulted in ahead up to them, a full region
-// refusing, and blocks from several threads. Residency is read from the kernel with mincore.
+// back to the kernel beyond the retained ones, a full region refusing, and blocks from several
+// threads. Residency is read from the kernel with mincore.
 
 #include "desktop/LargeBlockArena.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -36,9 +35,9 @@ bool resident(const LargeBlockArena& arena, size_t index) {
 }
 
 struct Step {
-    enum Kind { Alloc, Free, Resident, NotResident, Refill } kind;
+    enum Kind { Alloc, Free, Resident, NotResident } kind;
     std::string block;  // Alloc, Free
-    size_t value = 0;   // Alloc: bytes; Resident, NotResident: huge page index; Refill: 1 when it fills one
+    size_t value = 0;   // Alloc: bytes; Resident, NotResident: huge page index
     long page = 0;      // Alloc: the page it starts on, kRefused when it must not fit
 };
 
@@ -53,9 +52,6 @@ Step held(size_t hugePage) {
 }
 Step givenBack(size_t hugePage) {
     return {Step::NotResident, "", hugePage};
-}
-Step refill(bool fillsOne) {
-    return {Step::Refill, "", fillsOne ? 1u : 0u};
 }
 
 TEST(LargeBlockArena, AllocationSequences) {
@@ -91,16 +87,6 @@ TEST(LargeBlockArena, AllocationSequences) {
          {alloc("a", 2 * kMiB, 0), alloc("b", 2 * kMiB, 512), alloc("c", 2 * kMiB, 1024), release("c"), held(2),
           release("a"), held(0), givenBack(2), release("b"), held(0), givenBack(1), alloc("d", 2 * kMiB, 0),
           alloc("e", 2 * kMiB, 512), release("d"), release("e"), held(0), givenBack(1)}},
-        {"a refill faults in the lowest free huge pages up to the retained amount, where first fit goes next",
-         16,
-         4,
-         {refill(true), held(0), refill(true), held(1), refill(false), givenBack(2), alloc("a", 3 * kMiB, 0),
-          refill(true), held(2), refill(true), held(3), refill(false), givenBack(4), release("a"), held(0), held(1),
-          givenBack(2), givenBack(3), refill(false)}},
-        {"nothing is faulted in ahead without retained pages",
-         16,
-         0,
-         {refill(false), givenBack(0), alloc("a", kMiB, 0), refill(false), givenBack(1)}},
         {"a full region refuses until a block that fits is freed",
          4,
          0,
@@ -137,9 +123,6 @@ TEST(LargeBlockArena, AllocationSequences) {
                 case Step::NotResident:
                     EXPECT_FALSE(resident(arena, s.value)) << "huge page " << s.value;
                     break;
-                case Step::Refill:
-                    EXPECT_EQ(arena.refillOne(), s.value == 1);
-                    break;
             }
         }
         // Once everything is freed the region is one free run again.
@@ -173,37 +156,9 @@ TEST(LargeBlockArena, RefusesAddressesThatDoNotStartABlockInUse) {
     EXPECT_EQ(arena.usedBytes(), 0u);
 }
 
-TEST(LargeBlockArena, AWaitingRefillWakesWhenAnAllocationTakesTheRetainedPages) {
-    LargeBlockArena arena(16 * kMiB, 4 * kMiB);
-    ASSERT_TRUE(arena.valid());
-    while (arena.refillOne()) {
-    }
-    std::atomic<bool> woke{false};
-    std::thread refiller([&] {
-        arena.waitUntilShort();
-        woke = true;
-        while (arena.refillOne()) {
-        }
-    });
-    void* a = arena.allocate(3 * kMiB);
-    ASSERT_NE(a, nullptr);
-    refiller.join();
-    EXPECT_TRUE(woke);
-    EXPECT_EQ(arena.retainedFreeBytes(), 4 * kMiB);
-    EXPECT_TRUE(resident(arena, 2));
-    EXPECT_TRUE(resident(arena, 3));
-}
-
-// With a refill faulting pages in beside them, as the runner's own thread does.
 TEST(LargeBlockArena, BlocksFromSeveralThreadsNeverOverlap) {
     LargeBlockArena arena(128 * kMiB, 4 * kMiB);
     ASSERT_TRUE(arena.valid());
-    std::atomic<bool> stop{false};
-    std::thread refiller([&] {
-        while (!stop) {
-            if (!arena.refillOne()) std::this_thread::yield();
-        }
-    });
     constexpr int kThreads = 4;
     std::vector<std::thread> threads;
     std::vector<int> faults(kThreads, 0);
@@ -244,8 +199,6 @@ TEST(LargeBlockArena, BlocksFromSeveralThreadsNeverOverlap) {
         });
     }
     for (auto& thread : threads) thread.join();
-    stop = true;
-    refiller.join();
     for (int t = 0; t < kThreads; ++t) EXPECT_EQ(faults[t], 0) << "thread " << t;
     EXPECT_EQ(arena.usedBytes(), 0u);
     EXPECT_EQ(arena.allocate(arena.regionBytes()), arena.regionStart());

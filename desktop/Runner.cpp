@@ -36,9 +36,9 @@ namespace {
 
 constexpr engine::Size kDesign{720, 1280};
 
-// Times input the runner dispatches between frames and counts it into the next frame, where a
-// device's loop handles its input. (The launch before the first frame is not a frame: the time
-// to the first logo frame is measured from the outside.)
+// Times input the runner dispatches between frames, and the host's work before a frame, and counts
+// it into the next frame, where a device's loop handles both. (The launch before the first frame is not a frame: the
+// time to the first logo frame is measured from the outside.)
 class WorkBeforeFrame {
 public:
     WorkBeforeFrame() : m_start(std::chrono::steady_clock::now()) {}
@@ -226,7 +226,12 @@ void Runner::stepOneFrame() {
         m_lastTicks = SDL_GetTicks64();
         handleEvents();
     }
-    if (m_frameHook) m_frameHook();
+    if (m_frameHook) {
+        // The host's work (its online client's events, the answers it hands the game) runs on
+        // the engine thread too, so it counts with the frame it comes before.
+        const WorkBeforeFrame hostWork;
+        m_frameHook();
+    }
     engine::SceneManager::instance().stepFrame(static_cast<float>(dt));
     // Loading the mixer and its decoders and starting the device take longer than the launch
     // frame, and mapping their forty-odd libraries slows a frame drawn beside them; so they start

@@ -65,6 +65,10 @@ public:
     // after the launch, grants due rewards, collects finished photo deliveries and ends expired
     // toasts.
     void pump();
+    // A headless run's photo deliveries that are due: released, and waited for while their
+    // threads finish preparing and hand the photo over, so that it arrives at the same frame on
+    // every run. The runner calls it with its other waits for background work, before pump().
+    void waitForDuePhotos();
     // Draws the advertisements and the toast over the frame.
     void drawOverlay(engine::Renderer& renderer) { m_overlay.draw(renderer); }
 

@@ -198,6 +198,15 @@ void DesktopHost::requestPhoto(int slot, const char* source) {
     m_photoJobs.push_back(std::move(job));
 }
 
+void DesktopHost::waitForDuePhotos() {
+    const int64_t now = engine::Clock::instance().monotonicMs();
+    for (const auto& job : m_photoJobs) {
+        if (now < job->dueMs || !job->worker.joinable()) continue;
+        job->release(false);
+        job->worker.join();
+    }
+}
+
 void DesktopHost::collectPhotos(bool waitForDue) {
     const int64_t now = engine::Clock::instance().monotonicMs();
     for (auto it = m_photoJobs.begin(); it != m_photoJobs.end();) {
@@ -207,7 +216,8 @@ void DesktopHost::collectPhotos(bool waitForDue) {
         const bool due = waitForDue && now >= job.dueMs;
         if (due) job.release(false);
         if (due || job.done) {
-            job.worker.join();
+            // waitForDuePhotos() may have joined it already.
+            if (job.worker.joinable()) job.worker.join();
             // A refused photo changes nothing in the game; the player learns why.
             if (!job.failure.empty()) m_overlay.showToast(job.failure, now + kToastMs);
             it = m_photoJobs.erase(it);

@@ -216,6 +216,7 @@ void Runner::stepOneFrame() {
         m_launchFrameDrawn = true;
         // And for label text rendered on the text queue: it shows at the frame after it was asked for.
         if (m_textQueue) m_textQueue->waitUntilIdle(std::chrono::seconds(15));
+        if (m_waitHook) m_waitHook();
     } else {
         // Pace a window to 60 frames a second. The launch frame is drawn at once: nothing was
         // shown before it, so there is no earlier frame to keep the interval from.

@@ -64,6 +64,11 @@ public:
     // Called at the start of every frame before the engine steps, also while the app is in the
     // background (the desktop host's timed deliveries run here).
     void setFrameHook(std::function<void()> hook) { m_frameHook = std::move(hook); }
+    // Headless runs only: called with the frame's waits for background work, before the frame
+    // hook. Like those waits, its time is not the frame's work: a device never waits there (the
+    // desktop host waits for a photo it prepares on a thread of its own, to hand it over at the
+    // same frame on every run).
+    void setWaitHook(std::function<void()> hook) { m_waitHook = std::move(hook); }
     // Runs once when the engine is ready, just before the game launches and chooses its first scene.
     void setLaunchHook(std::function<void()> hook) { m_launchHook = std::move(hook); }
     // Draws over every frame after the running scene (the desktop host's ads and toasts).
@@ -93,6 +98,7 @@ private:
     std::unique_ptr<OverlayRenderer> m_overlayRenderer;
     std::function<void(engine::Renderer&)> m_overlay;
     std::function<void()> m_frameHook;
+    std::function<void()> m_waitHook;
     std::function<void()> m_launchHook;
     engine::RefPtr<engine::Touch> m_touch;
     bool m_background = false;

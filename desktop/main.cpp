@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
     desktop::DesktopHost host(options);
     host.start();
     runner.setFrameHook([&host] { host.pump(); });
+    if (options.headless) runner.setWaitHook([&host] { host.waitForDuePhotos(); });
     runner.setOverlay([&host](engine::Renderer& renderer) { host.drawOverlay(renderer); });
     if (!options.consentCheck.empty())
         runner.setLaunchHook([&options] { GdprManager::getInstance()->checkIp(options.consentCheck); });

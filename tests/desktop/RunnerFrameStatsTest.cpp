@@ -1,5 +1,6 @@
 // What the runner counts as a frame's engine-thread work: the scene's own frame, and the host's
-// work that the frame hook runs before it (its online client's events, answers it hands the game).
+// work that the frame hook runs before it (its online client's events, answers it hands the game),
+// but not a headless run's waits for background work, which a device never makes.
 
 #include "desktop/Runner.h"
 #include "engine/core/Application.h"
@@ -15,6 +16,8 @@
 
 namespace {
 
+constexpr int kSpentMs = 200;
+
 class BareApp : public engine::Application {
 public:
     bool applicationDidFinishLaunching() override {
@@ -27,7 +30,7 @@ public:
     void applicationWillEnterForeground() override {}
 };
 
-TEST(RunnerFrameStats, TheHostsWorkBeforeAFrameCountsWithThatFrame) {
+TEST(RunnerFrameStats, TheHostsWorkBeforeAFrameCountsWithThatFrameAndAHeadlessWaitDoesNot) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tv_runner_frame_stats";
     std::filesystem::create_directories(dir);
     desktop::Options options;
@@ -39,15 +42,27 @@ TEST(RunnerFrameStats, TheHostsWorkBeforeAFrameCountsWithThatFrame) {
     runner.runFrames(2);
     engine::SceneManager::instance().takeFrameStats();
 
-    int hostFrames = 0;
-    runner.setFrameHook([&hostFrames] {
-        if (++hostFrames == 2) std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    });
+    // The second of three frames spends the time in a hook.
+    auto slowSecondFrame = [](int& frames) {
+        return [&frames] {
+            if (++frames == 2) std::this_thread::sleep_for(std::chrono::milliseconds(kSpentMs));
+        };
+    };
+    int hostFrames = 0, waitFrames = 0;
+    runner.setFrameHook(slowSecondFrame(hostFrames));
     runner.runFrames(3);
-    const engine::FrameStats stats = engine::SceneManager::instance().takeFrameStats();
-    EXPECT_EQ(stats.frames, 3u);
-    EXPECT_GE(stats.longestMs, 30.0);
-    EXPECT_EQ(stats.scene, "Node");
+    const engine::FrameStats hostWork = engine::SceneManager::instance().takeFrameStats();
+    EXPECT_EQ(hostWork.frames, 3u);
+    EXPECT_GE(hostWork.longestMs, kSpentMs);
+    EXPECT_EQ(hostWork.scene, "Node");
+
+    runner.setFrameHook(nullptr);
+    runner.setWaitHook(slowSecondFrame(waitFrames));
+    runner.runFrames(3);
+    const engine::FrameStats waited = engine::SceneManager::instance().takeFrameStats();
+    EXPECT_EQ(waitFrames, 3);
+    EXPECT_EQ(waited.frames, 3u);
+    EXPECT_LT(waited.longestMs, kSpentMs);
     std::filesystem::remove_all(dir);
 }
 

@@ -9,18 +9,16 @@
 // with the result popup, retry into the selection, the game left for the title, and the title's
 // challenge of 225 turned pieces.
 
+#include "ChangeTable.h"
 #include "DriverProcess.h"
 #include "DriverSession.h"
 #include "DriverWalk.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,24 +28,14 @@ using testsupport::TempDir;
 
 namespace {
 
-constexpr double kBudgetMs = 1000.0 / 60.0;
 const char* const kNow = "--now 2026-03-05T10:00:00 ";
 const char* const kPauseButton = "tap 648.5 1100";
 const char* const kHintButton = "tap 534 1100";
 
-struct Measured {
-    double ms = 0;
-    std::string scene;
-};
-
-// Longest frames by change, every repetition's, in walk order.
-std::vector<std::string> g_order;
-std::map<std::string, std::vector<Measured>> g_runs;
+benchsupport::ChangeTable g_table;
 
 void record(const std::string& change, DriverSession& session) {
-    const Json::Value stats = parseJson(session.send("frames-stats"));
-    if (!g_runs.count(change)) g_order.push_back(change);
-    g_runs[change].push_back({stats["longest_ms"].asDouble(), stats["scene"].asString()});
+    g_table.record(change, session);
 }
 
 // A player who has seen the tutorial, with hints to spend.
@@ -57,14 +45,7 @@ void writeSaves(const std::filesystem::path& data) {
 
 // Taps the shown button with the tag in the popup drawn from `popupSrc`; false when there is none.
 bool press(DriverSession& session, const std::string& popupSrc, int tag) {
-    const auto button = testsupport::popupButton(parseJson(session.send("tree")), popupSrc, tag);
-    if (!button) {
-        std::fprintf(stderr, "scene_change_bench: no shown button %d in %s\n", tag, popupSrc.c_str());
-        return false;
-    }
-    char tap[64];
-    std::snprintf(tap, sizeof tap, "tap %.1f %.1f", button->x, button->y);
-    return session.send(tap) == "ok";
+    return testsupport::pressPopupButton(session, popupSrc, tag, "scene_change_bench");
 }
 
 // Where the piece-count buttons of the selection's first row are, by level.
@@ -79,9 +60,7 @@ constexpr int kQuitButton = 14, kRetryButton = 15, kContinueButton = 16, kYesBut
 // and the game's deal.
 void startFromSelection(DriverSession& s, int level, bool spin, const std::string& popupName) {
     const std::string name = std::string(kPieceNames[level]) + (spin ? " with turns" : "");
-    s.send(kFirstRowLevel[level]);
-    s.send("frames 2");
-    record(popupName + ", " + name, s);
+    g_table.recordAfterTwoFrames(s, kFirstRowLevel[level], popupName + ", " + name);
     if (spin) {
         press(s, "popupbg_1.webp", kRotationButton);
         s.send("frames 1");
@@ -113,13 +92,9 @@ void walkLaunch(const std::filesystem::path& dir) {
     record("title -> selection", s);
 
     startFromSelection(s, 0, false, "selection -> popup 1");
-    s.send(kHintButton);
-    s.send("frames 2");
-    record("hint flies a piece", s);
+    g_table.recordAfterTwoFrames(s, kHintButton, "hint flies a piece");
     s.send("wait 1.2");
-    s.send(kPauseButton);
-    s.send("frames 2");
-    record("pause popup opens", s);
+    g_table.recordAfterTwoFrames(s, kPauseButton, "pause popup opens");
     press(s, "popup/setupbg2.webp", kContinueButton);
     s.send("wait 0.5");
     s.send("frames-stats");
@@ -148,9 +123,7 @@ void walkLaunch(const std::filesystem::path& dir) {
     s.send("wait 0.5");
     record("game -> title", s);
 
-    s.send("tap 360 520");
-    s.send("frames 2");
-    record("title -> challenge popup", s);
+    g_table.recordAfterTwoFrames(s, "tap 360 520", "title -> challenge popup");
     press(s, "popupbg_2.webp", kStartButton);
     s.send("wait 0.5");
     record("challenge popup -> game, 225 turned pieces", s);
@@ -184,12 +157,6 @@ void BM_SceneChangeWalk(benchmark::State& state) {
     }
 }
 
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 }  // namespace
 
 BENCHMARK(BM_SceneChangeWalk)->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -197,17 +164,7 @@ BENCHMARK(BM_SceneChangeWalk)->Iterations(5)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::vector<double> idle;
-    for (const Measured& m : g_runs["idle frame (logo) [floor]"]) idle.push_back(m.ms);
-    const double floor = median(idle);
-    std::printf("%-58s %9s %8s %8s  %s\n", "change", "longest", "/16.7ms", "/floor", "scene of that frame");
-    for (const std::string& change : g_order) {
-        std::vector<double> ms;
-        for (const Measured& m : g_runs[change]) ms.push_back(m.ms);
-        const double m = median(ms);
-        std::printf("%-58s %6.2f ms %8.2f %8.1f  %s\n", change.c_str(), m, m / kBudgetMs, floor > 0 ? m / floor : 0.0,
-                    g_runs[change].back().scene.c_str());
-    }
+    g_table.print("idle frame (logo) [floor]", 58, false);
     benchmark::Shutdown();
     return 0;
 }

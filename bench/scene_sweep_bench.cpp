@@ -11,22 +11,21 @@
 // a fraction of the 16.7 ms budget of a 60 fps frame, and as a ratio to the floor of an idle logo
 // frame measured in the same runs (medians over the repetitions, with the range).
 
+#include "ChangeTable.h"
 #include "DriverProcess.h"
 #include "DriverSession.h"
 #include "DriverWalk.h"
-#include "MoreSampleServer.h"
 #include "JpegFixture.h"
 #include "LoopbackHttpServer.h"
+#include "MoreSampleServer.h"
 #include "TestBroker.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -35,20 +34,14 @@ using testsupport::TempDir;
 
 namespace {
 
-constexpr double kBudgetMs = 1000.0 / 60.0;
 const std::string kNow = "--now 2026-03-05T10:00:00 ";
 const char* const kFloor = "idle frame (logo) [floor]";
 constexpr int kChallengeStartButton = 21;
 
-std::vector<std::string> g_order;
-std::map<std::string, std::vector<double>> g_runs;
-std::map<std::string, std::string> g_scene;
+benchsupport::ChangeTable g_table;
 
 void record(const std::string& change, DriverSession& session) {
-    const Json::Value stats = parseJson(session.send("frames-stats"));
-    if (!g_runs.count(change)) g_order.push_back(change);
-    g_runs[change].push_back(stats["longest_ms"].asDouble());
-    g_scene[change] = stats["scene"].asString();
+    g_table.record(change, session);
 }
 
 // Sends the commands, then starts the next change's count.
@@ -64,14 +57,7 @@ void writeSaves(const std::filesystem::path& data, int32_t rubies, int32_t hints
 
 // Taps the shown button with the tag in the popup drawn from `popupSrc`.
 void press(DriverSession& session, const std::string& popupSrc, int tag) {
-    const auto button = testsupport::popupButton(parseJson(session.send("tree")), popupSrc, tag);
-    if (!button) {
-        std::fprintf(stderr, "scene_sweep_bench: no shown button %d in %s\n", tag, popupSrc.c_str());
-        return;
-    }
-    char tap[64];
-    std::snprintf(tap, sizeof tap, "tap %.1f %.1f", button->x, button->y);
-    session.send(tap);
+    testsupport::pressPopupButton(session, popupSrc, tag, "scene_sweep_bench");
 }
 
 // The sample cross-promotion catalogue, its "@BASE@" replaced by the server's address.
@@ -88,29 +74,17 @@ void walkTitle(const std::filesystem::path& dir) {
     record("logo -> title with the calendar (first start)", s);
     s.send("wait 1.5");
     record("calendar stamps the day", s);
-    s.send("back");
-    s.send("frames 2");
-    record("calendar closes", s);
+    g_table.recordAfterTwoFrames(s, "back", "calendar closes");
     settle(s, {"wait 0.5"});
-    s.send("tap 648.5 1100");
-    s.send("frames 2");
-    record("title -> settings popup", s);
+    g_table.recordAfterTwoFrames(s, "tap 648.5 1100", "title -> settings popup");
     settle(s, {"wait 0.5"});
-    s.send("tap 360 510");
-    s.send("frames 2");
-    record("settings -> social bonus popup", s);
+    g_table.recordAfterTwoFrames(s, "tap 360 510", "settings -> social bonus popup");
     settle(s, {"wait 0.5", "back", "wait 0.5", "back", "wait 0.5"});
-    s.send("host setReward 7");
-    s.send("frames 2");
-    record("title -> reward popup", s);
+    g_table.recordAfterTwoFrames(s, "host setReward 7", "title -> reward popup");
     settle(s, {"wait 0.5", "back", "wait 0.5"});
-    s.send("back");
-    s.send("frames 2");
-    record("title -> exit question", s);
+    g_table.recordAfterTwoFrames(s, "back", "title -> exit question");
     settle(s, {"wait 0.5", "back", "wait 0.5"});
-    s.send("tap 360 520");
-    s.send("frames 2");
-    record("title -> challenge popup (first start)", s);
+    g_table.recordAfterTwoFrames(s, "tap 360 520", "title -> challenge popup (first start)");
     // Read for half a second, as the pieces are cut on the workers meanwhile.
     settle(s, {"wait 0.5"});
     press(s, "popupbg_2.webp", kChallengeStartButton);
@@ -124,13 +98,9 @@ void walkTitleConsent(const std::filesystem::path& dir) {
     writeSaves(dir / "data", 100, 300);
     DriverSession s(dir, kNow + "--scene title --country DE");
     settle(s, {"wait 0.6", "tap 360 250", "wait 0.4", "tap 648.5 1100", "wait 0.4"});
-    s.send("tap 360 410");
-    s.send("frames 2");
-    record("settings -> consent popup", s);
+    g_table.recordAfterTwoFrames(s, "tap 360 410", "settings -> consent popup");
     settle(s, {"wait 0.4"});
-    s.send("tap 510 420");
-    s.send("frames 2");
-    record("consent popup -> withdrawal notice", s);
+    g_table.recordAfterTwoFrames(s, "tap 510 420", "consent popup -> withdrawal notice");
     s.finish();
 }
 
@@ -165,40 +135,26 @@ void walkSelection(const std::filesystem::path& dir, const std::filesystem::path
     DriverSession s(dir, kNow + "--photos " + photos.string());
     // Through the title, whose calendar is closed with the back key, into the selection.
     settle(s, {"wait 2.3", "back", "wait 0.5", "tap 360 640", "wait 1.5"});
-    s.send("tap 360 989");
-    s.send("frames 2");
-    record("selection -> tab 1 (hundred pictures)", s);
+    g_table.recordAfterTwoFrames(s, "tap 360 989", "selection -> tab 1 (hundred pictures)");
     settle(s, {"wait 0.5"});
-    s.send("tap 120 540");
-    s.send("frames 2");
-    record("tab 1 -> picture purchase popup", s);
+    g_table.recordAfterTwoFrames(s, "tap 120 540", "tab 1 -> picture purchase popup");
     settle(s, {"wait 0.5", "back", "wait 0.5"});
-    s.send("tap 610 989");
-    s.send("frames 2");
-    record("selection -> tab 2 (photo slots)", s);
+    g_table.recordAfterTwoFrames(s, "tap 610 989", "selection -> tab 2 (photo slots)");
     settle(s, {"wait 0.5"});
-    s.send("tap 360 282");
-    s.send("frames 2");
-    record("photo slot -> slot purchase popup", s);
+    g_table.recordAfterTwoFrames(s, "tap 360 282", "photo slot -> slot purchase popup");
     settle(s, {"wait 0.5"});
     press(s, "popupbg_3.webp", 22);
     s.send("frames 2");
     record("slot purchase", s);
     settle(s, {"wait 0.5"});
-    s.send("tap 360 282");
-    s.send("frames 2");
-    record("bought slot -> photo source popup", s);
+    g_table.recordAfterTwoFrames(s, "tap 360 282", "bought slot -> photo source popup");
     settle(s, {"wait 0.5"});
     press(s, "popupbg_3.webp", 23);
     s.send("wait 1");
     record("camera photo imported into the slot", s);
-    s.send("tap 358 338");
-    s.send("frames 2");
-    record("photo -> popup 1", s);
+    g_table.recordAfterTwoFrames(s, "tap 358 338", "photo -> popup 1");
     settle(s, {"wait 0.5", "back", "wait 0.5"});
-    s.send("tap 110 989");
-    s.send("frames 2");
-    record("selection -> tab 0", s);
+    g_table.recordAfterTwoFrames(s, "tap 110 989", "selection -> tab 0");
     s.finish();
 }
 
@@ -207,13 +163,9 @@ void walkGamePopups(const std::filesystem::path& dir) {
     writeSaves(dir / "data", 10, 0);
     DriverSession s(dir, kNow + "--scene game --level 3 --shape 0 --picture 140 --spin 1");
     settle(s, {"wait 4", "drag 335 150 300 760", "wait 0.5"});
-    s.send("tap 534 1100");
-    s.send("frames 2");
-    record("game -> hint purchase popup", s);
+    g_table.recordAfterTwoFrames(s, "tap 534 1100", "game -> hint purchase popup");
     settle(s, {"wait 0.4"});
-    s.send("tap 360 447");
-    s.send("frames 2");
-    record("hint purchase -> too few rubies notice", s);
+    g_table.recordAfterTwoFrames(s, "tap 360 447", "hint purchase -> too few rubies notice");
     s.finish();
 }
 
@@ -238,9 +190,7 @@ void walkResume(const std::filesystem::path& dir) {
 void walkOnline(const std::filesystem::path& dir, const onlinetest::TestBroker& broker) {
     DriverSession s(dir, kNow + "--real-time --online " + broker.address() + " --country US");
     settle(s, {"wait 1.1", "back", "wait 0.5"});
-    s.send("tap 360 400");
-    s.send("frames 2");
-    record("title -> online wait (first online use)", s);
+    g_table.recordAfterTwoFrames(s, "tap 360 400", "title -> online wait (first online use)");
     s.send("wait 3");
     record("online wait -> race", s);
     s.send("wait 1");
@@ -305,12 +255,6 @@ void BM_SceneSweep(benchmark::State& state) {
     }
 }
 
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 }  // namespace
 
 BENCHMARK(BM_SceneSweep)->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -318,18 +262,7 @@ BENCHMARK(BM_SceneSweep)->Iterations(3)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    const double floor = median(g_runs[kFloor]);
-    std::printf("%-50s %9s %8s %13s %8s  %s\n", "change", "longest", "/16.7ms", "range", "/floor",
-                "scene of that frame");
-    for (const std::string& change : g_order) {
-        const std::vector<double>& ms = g_runs[change];
-        const double m = median(ms);
-        const auto [lo, hi] = std::minmax_element(ms.begin(), ms.end());
-        char range[32];
-        std::snprintf(range, sizeof range, "%.2f-%.2f", *lo / kBudgetMs, *hi / kBudgetMs);
-        std::printf("%-50s %6.2f ms %8.2f %13s %8.1f  %s\n", change.c_str(), m, m / kBudgetMs, range,
-                    floor > 0 ? m / floor : 0.0, g_scene[change].c_str());
-    }
+    g_table.print(kFloor, 50, true);
     benchmark::Shutdown();
     return 0;
 }

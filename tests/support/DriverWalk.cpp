@@ -1,5 +1,9 @@
 #include "DriverWalk.h"
 
+#include "DriverProcess.h"
+#include "DriverSession.h"
+
+#include <cstdio>
 #include <fstream>
 
 namespace testsupport {
@@ -25,6 +29,17 @@ std::optional<ButtonAt> popupButton(const Json::Value& tree, const std::string& 
                 return ButtonAt{item["wx"].asDouble(), item["wy"].asDouble()};
     }
     return std::nullopt;
+}
+
+bool pressPopupButton(DriverSession& session, const std::string& popupSrc, int tag, const char* who) {
+    const auto button = popupButton(parseJson(session.send("tree")), popupSrc, tag);
+    if (!button) {
+        std::fprintf(stderr, "%s: no shown button %d in %s\n", who, tag, popupSrc.c_str());
+        return false;
+    }
+    char tap[64];
+    std::snprintf(tap, sizeof tap, "tap %.1f %.1f", button->x, button->y);
+    return session.send(tap) == "ok";
 }
 
 }  // namespace testsupport

@@ -1,6 +1,6 @@
 #pragma once
 // What tests and benchmarks that walk the runner through its driver share: the save files of a
-// player who has seen the tutorial, and finding a popup's button in a `tree` reply.
+// player who has seen the tutorial, and finding (and pressing) a popup's button in a `tree` reply.
 
 #include <json/json.h>
 
@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+
+class DriverSession;
 
 namespace testsupport {
 
@@ -22,5 +24,9 @@ struct ButtonAt {
 // of the scene's top level; with `shownPopup`, only a shown one), or nothing.
 std::optional<ButtonAt> popupButton(const Json::Value& tree, const std::string& popupSrc, int tag,
                                     bool shownPopup = false);
+
+// Taps that button in the session's current tree; false, with a line on standard error naming
+// `who`, when there is none.
+bool pressPopupButton(DriverSession& session, const std::string& popupSrc, int tag, const char* who);
 
 }  // namespace testsupport

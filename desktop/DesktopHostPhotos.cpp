@@ -208,22 +208,20 @@ void DesktopHost::waitForDuePhotos() {
 }
 
 void DesktopHost::collectPhotos(bool waitForDue) {
+    // A headless run hands a due delivery over at the same frame on every run; a window takes it
+    // whenever its thread is done.
+    if (waitForDue) waitForDuePhotos();
     const int64_t now = engine::Clock::instance().monotonicMs();
     for (auto it = m_photoJobs.begin(); it != m_photoJobs.end();) {
         PhotoJob& job = **it;
-        // A headless run releases a due delivery and waits for it, so that the photo arrives at
-        // the same frame on every run; a window takes it whenever its thread is done.
-        const bool due = waitForDue && now >= job.dueMs;
-        if (due) job.release(false);
-        if (due || job.done) {
-            // waitForDuePhotos() may have joined it already.
-            if (job.worker.joinable()) job.worker.join();
-            // A refused photo changes nothing in the game; the player learns why.
-            if (!job.failure.empty()) m_overlay.showToast(job.failure, now + kToastMs);
-            it = m_photoJobs.erase(it);
-        } else {
+        if (!job.done) {
             ++it;
+            continue;
         }
+        if (job.worker.joinable()) job.worker.join();
+        // A refused photo changes nothing in the game; the player learns why.
+        if (!job.failure.empty()) m_overlay.showToast(job.failure, now + kToastMs);
+        it = m_photoJobs.erase(it);
     }
 }
 

@@ -20,7 +20,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <tuple>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -171,8 +171,15 @@ struct TtfFontRasterizer::State {
     bool ready = false;
     // Mapped font files by path; a null entry remembers a file that cannot be mapped.
     std::map<std::string, std::unique_ptr<FontFile>> files;
-    // (path, face, pixel size) -> font; a null entry remembers a file that did not open.
-    std::map<std::tuple<std::string, long, int>, std::unique_ptr<TTF_Font, FontDeleter>> fonts;
+    // One open font per (path, face), set to the pixel size of the layout that uses it: every
+    // open font holds its own copy of the face's tables and its shaper's caches (some 200 KiB),
+    // while a change of size only drops the glyphs cached at the old one. A null entry remembers
+    // a file that did not open.
+    struct OpenFont {
+        std::unique_ptr<TTF_Font, FontDeleter> font;
+        int size = 0;
+    };
+    std::map<std::pair<std::string, long>, OpenFont> fonts;
 
     TTF_Font* font(const Face& face, int size);
     TTF_Font* primaryFont(const std::string& name, int size, bool* bold);
@@ -181,8 +188,19 @@ struct TtfFontRasterizer::State {
 };
 
 TTF_Font* TtfFontRasterizer::State::font(const Face& face, int size) {
-    const auto key = std::make_tuple(face.path, face.index, size);
-    if (auto it = fonts.find(key); it != fonts.end()) return it->second.get();
+    const auto key = std::make_pair(face.path, face.index);
+    if (auto it = fonts.find(key); it != fonts.end()) {
+        OpenFont& open = it->second;
+        if (open.font && open.size != size) {
+            if (TTF_SetFontSize(open.font.get(), size) != 0) {
+                logOnce("font: '" + face.path + "' cannot be set to size " + std::to_string(size) + ": " +
+                        TTF_GetError());
+                return nullptr;
+            }
+            open.size = size;
+        }
+        return open.font.get();
+    }
     std::unique_ptr<FontFile>& file = files[face.path];
     if (!file) file = std::make_unique<FontFile>(face.path);
     std::unique_ptr<TTF_Font, FontDeleter> opened;
@@ -199,7 +217,7 @@ TTF_Font* TtfFontRasterizer::State::font(const Face& face, int size) {
         TTF_SetFontScriptName(opened.get(), face.script);
     }
     TTF_Font* result = opened.get();
-    fonts.emplace(key, std::move(opened));
+    fonts.emplace(key, OpenFont{std::move(opened), size});
     return result;
 }
 

@@ -274,3 +274,32 @@ TEST_F(TtfFontRasterizerTest, MeasureGivesTheSizeRenderDrawsWithoutDrawing) {
         EXPECT_EQ(measured, engine::Size(static_cast<float>(image.width), static_cast<float>(image.height)));
     }
 }
+
+// A face serves every size it is asked for; what it draws at one size must not depend on the
+// sizes drawn before, nor differ from a rasterizer that has only ever drawn that size.
+TEST_F(TtfFontRasterizerTest, EachSizeDrawsAsIfItWereTheOnlyOne) {
+    struct Case {
+        const char* text;
+        const char* font;
+    };
+    const Case cases[] = {
+        {"Play 123", "Arial"},
+        {"Score", "Helvetica-Bold"},
+        {"Score \xEC\x95\x88\xEB\x85\x95", "Arial"},                            // Latin, then a Korean fallback
+        {"\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5", "Arial"},  // Thai marks
+    };
+    const float sizes[] = {24, 46, 24, 35, 46};
+    for (const Case& c : cases) {
+        for (float size : sizes) {
+            SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(size));
+            const TextStyle style{c.font, size, 0, Align::Left};
+            const Image shared = fonts.render(c.text, style);
+            engine::TtfFontRasterizer fresh;
+            const Image alone = fresh.render(c.text, style);
+            EXPECT_GT(inkOf(alone).pixels, 20);
+            EXPECT_TRUE(samePixels(shared, alone));
+            EXPECT_EQ(fonts.measure(c.text, style), engine::Size(static_cast<float>(alone.width),
+                                                                 static_cast<float>(alone.height)));
+        }
+    }
+}

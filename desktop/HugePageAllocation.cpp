@@ -1,13 +1,16 @@
-// The runner's replacement of the global operator new and delete: blocks of 64 KiB and more
-// (decoded images, sprite sheets, the headless frame and its copies, pixel and glyph buffers) are
-// carved from one region advised to use transparent huge pages; everything smaller goes to malloc
-// as before.
+// The runner's replacement of the global operator new and delete: blocks of 16 KiB and more
+// (decoded images down to the smallest icons, rendered label text, sprite sheets, the headless
+// frame and its copies, pixel and glyph buffers) are carved from one region advised to use
+// transparent huge pages; everything smaller goes to malloc as before.
 //
 // Why: the kernel frees a 4 KiB page at a time, and a run that holds 50 MB of pixels spends
 // several milliseconds freeing them when the textures go and again at exit. A 2 MiB page frees in
 // one step, and faults in once instead of 512 times while an image is decoded into it. Packing
 // the blocks into one region lets them share huge pages, where a mapping of their own left each
 // one a tail of small pages, and keeps freed blocks out of malloc's arenas, which hold on to them.
+// Below 16 KiB, rounding a block up to whole pages would waste more than a quarter of it; above
+// it, the icons' and labels' pixels, which the texture and text threads made in malloc's
+// per-thread arenas, no longer leave those arenas a megabyte of small pages each.
 //
 // Sanitizer builds keep their own allocator, which must see every block to find leaks.
 

@@ -8,7 +8,7 @@
 
 namespace desktop {
 
-inline constexpr size_t kLargeBlockThreshold = size_t{64} << 10;
+inline constexpr size_t kLargeBlockThreshold = size_t{16} << 10;
 
 // The arena behind operator new's large blocks; nullptr when they go to malloc (a sanitizer
 // build, transparent huge pages switched off, or the region could not be reserved).

@@ -3,13 +3,12 @@
 // the photo is needed at, and reads its Exif orientation. Used by PhotoDecoder, which has
 // already told the file is a JPEG.
 
-// FIXME: Image.h uses size_t without including <cstddef>, so the standard headers come first.
+#include "desktop/PhotoDecoder.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
-
-#include "desktop/PhotoDecoder.h"
 
 namespace desktop {
 

@@ -5,14 +5,13 @@
 // kMaxPixels or a side over kMaxSide is refused before any pixel is decoded. A failure hands back
 // one sentence that the host shows to the player as a toast.
 
-// FIXME: Image.h uses size_t without including <cstddef>, so the standard headers come first.
+#include "engine/render/Image.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/render/Image.h"
 
 namespace desktop {
 

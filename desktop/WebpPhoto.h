@@ -3,13 +3,12 @@
 // size it is needed at, so a large photo never exists at full size. Used by PhotoDecoder, which
 // has already told the file is a WebP.
 
-// FIXME: Image.h uses size_t without including <cstddef>, so the standard headers come first.
+#include "desktop/PhotoDecoder.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
-
-#include "desktop/PhotoDecoder.h"
 
 namespace desktop {
 

@@ -3,14 +3,13 @@
 // format is told by the file's first bytes, never by its name, so a PNG saved as ".webp" still
 // loads. Bad input never crashes: the call logs one line naming the file and returns nothing.
 
-// FIXME: Image.h uses size_t without including <cstddef>, so the standard headers come first.
+#include "engine/render/Image.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/render/Image.h"
 
 namespace engine {
 

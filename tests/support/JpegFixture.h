@@ -3,12 +3,11 @@
 // an image encoded at a given quality, optionally with an Exif block recording a camera
 // orientation.
 
-// FIXME: Image.h uses size_t without including <cstddef>, so the standard headers come first.
+#include "engine/render/Image.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-#include "engine/render/Image.h"
 
 namespace testsupport {
 

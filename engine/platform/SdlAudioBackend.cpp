@@ -77,8 +77,8 @@ Mix_Chunk* SdlAudioBackend::State::chunk(const std::string& path, int pitchKey) 
         Mix_Chunk* base = chunk(path, kPitchSteps);
         if (!base) return nullptr;
         // SDL_mixer has no pitch control, so a pitched effect is a resampled copy of the chunk.
-        // FIXME: only 16-bit output is resampled; the mixer is opened in that format, and any
-        // other one (a future default) plays the effect at its normal pitch.
+        // Only 16-bit output is resampled. The mixer is opened in that format; were it ever opened
+        // in another, the effect would play at its normal pitch, and the log says so once.
         if (format != AUDIO_S16SYS) {
             logOnce("audio: pitch ignored, the mixer does not use 16-bit samples");
             return base;

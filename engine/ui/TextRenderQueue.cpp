@@ -1,5 +1,6 @@
 #include "engine/ui/TextRenderQueue.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace engine {
@@ -56,14 +57,17 @@ void TextRenderQueue::run() {
     for (;;) {
         m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
         if (m_stopping) return;
-        std::shared_ptr<TextRenderJob> job = std::move(m_queue.front());
-        m_queue.pop_front();
+        auto next = nextJob();
+        std::shared_ptr<TextRenderJob> job = std::move(*next);
+        m_queue.erase(next);
         // A label that went away meanwhile holds no reference any more: its text is not drawn.
         if (job.use_count() == 1) {
             if (m_queue.empty()) m_idle.notify_all();
             continue;
         }
         m_busy = true;
+        m_lastFont = job->m_style.font;
+        m_lastSize = job->m_style.size;
         lock.unlock();
         job->m_image =
             m_rasterizer ? m_rasterizer->renderInLanguage(job->m_text, job->m_style, job->m_language) : Image{};
@@ -73,6 +77,22 @@ void TextRenderQueue::run() {
         m_busy = false;
         if (m_queue.empty()) m_idle.notify_all();
     }
+}
+
+std::deque<std::shared_ptr<TextRenderJob>>::iterator TextRenderQueue::nextJob() {
+    // A rasterizer keeps the glyphs of the face and size it drew last, so a queued text in those
+    // goes first; the oldest text waits behind a bounded number of them.
+    if (m_frontPassedOver < kMaxPassOvers) {
+        auto same = std::find_if(m_queue.begin(), m_queue.end(), [this](const std::shared_ptr<TextRenderJob>& job) {
+            return job->m_style.size == m_lastSize && job->m_style.font == m_lastFont;
+        });
+        if (same != m_queue.begin() && same != m_queue.end()) {
+            ++m_frontPassedOver;
+            return same;
+        }
+    }
+    m_frontPassedOver = 0;
+    return m_queue.begin();
 }
 
 void setTextRenderQueue(TextRenderQueue* queue) {

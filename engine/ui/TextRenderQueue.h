@@ -62,7 +62,12 @@ public:
     size_t submitted() const { return m_submitted; }
 
 private:
+    // How many texts may be drawn ahead of the oldest one for sharing its predecessor's face and size.
+    static constexpr int kMaxPassOvers = 16;
+
     void run();
+    // The queued text to draw next (the queue is not empty; m_lock is held).
+    std::deque<std::shared_ptr<TextRenderJob>>::iterator nextJob();
 
     std::unique_ptr<FontRasterizer> m_rasterizer;
     std::mutex m_lock;
@@ -72,6 +77,11 @@ private:
     bool m_busy = false;
     bool m_stopping = false;
     size_t m_submitted = 0;  // engine thread only
+    // The face and size of the text drawn last, and how often the oldest text has been passed
+    // over since the front of the queue last changed (m_lock).
+    std::string m_lastFont;
+    float m_lastSize = 0;
+    int m_frontPassedOver = 0;
     std::thread m_thread;
 };
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -157,3 +158,70 @@ TEST_F(TextRenderQueueTest, PixelsAskedForAtBuildShowWithTheirDerivedImageFromTh
 }
 
 }  // namespace
+
+namespace {
+
+// Notes the order texts are drawn in; the first draw waits until it is let go, so that the
+// texts submitted meanwhile are all queued when the queue picks the next one.
+class OrderRasterizer : public engine::FontRasterizer {
+public:
+    engine::Image render(const std::string& utf8, const engine::TextStyle&) override {
+        std::unique_lock<std::mutex> hold(lock);
+        if (order.empty()) released.wait(hold, [this] { return go; });
+        order.push_back(utf8);
+        return {};
+    }
+    void release() {
+        std::lock_guard<std::mutex> hold(lock);
+        go = true;
+        released.notify_all();
+    }
+    std::vector<std::string> drawn() {
+        std::lock_guard<std::mutex> hold(lock);
+        return order;
+    }
+
+private:
+    std::mutex lock;
+    std::condition_variable released;
+    bool go = false;
+    std::vector<std::string> order;
+};
+
+}  // namespace
+
+// Texts in the face and size just drawn go ahead of the others, which keeps a rasterizer's
+// glyphs in use, but the oldest text waits behind a bounded number of them only.
+TEST(TextRenderQueueOrder, TextsInTheLastFaceAndSizeGoFirstAndTheOldestIsNotStarved) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, float>> queued;  // after "first", at size 24 in Arial
+        std::vector<std::string> drawn;                     // after "first"
+    };
+    std::vector<std::pair<std::string, float>> many = {{"big", 46}};
+    std::vector<std::string> manyDrawn;
+    for (int i = 0; i < 20; ++i) many.push_back({"small " + std::to_string(i), 24});
+    for (int i = 0; i < 16; ++i) manyDrawn.push_back("small " + std::to_string(i));
+    manyDrawn.push_back("big");
+    for (int i = 16; i < 20; ++i) manyDrawn.push_back("small " + std::to_string(i));
+    const Case cases[] = {
+        {"grouped", {{"a", 46}, {"b", 24}, {"c", 46}, {"d", 24}}, {"b", "d", "a", "c"}},
+        {"none alike", {{"a", 46}, {"b", 30}}, {"a", "b"}},
+        {"bounded", many, manyDrawn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto rasterizer = std::make_unique<OrderRasterizer>();
+        OrderRasterizer* recorder = rasterizer.get();
+        engine::TextRenderQueue queue(std::move(rasterizer));
+        std::vector<std::shared_ptr<engine::TextRenderJob>> jobs;
+        jobs.push_back(queue.submit("first", engine::TextStyle{"Arial", 24}));
+        for (const auto& [text, size] : c.queued) jobs.push_back(queue.submit(text, engine::TextStyle{"Arial", size}));
+        recorder->release();
+        ASSERT_TRUE(queue.waitUntilIdle(std::chrono::seconds(10)));
+        std::vector<std::string> expected = {"first"};
+        expected.insert(expected.end(), c.drawn.begin(), c.drawn.end());
+        EXPECT_EQ(recorder->drawn(), expected);
+        for (const auto& job : jobs) EXPECT_TRUE(job->ready());
+    }
+}

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 
 namespace fs = std::filesystem;
@@ -46,6 +47,22 @@ int DriverSession::finish() {
     const int status = testsupport::waitRunner(m_pid);
     m_pid = -1;
     return status;
+}
+
+double DriverSession::finishTimed() {
+    if (m_pid <= 0 || !m_to || !m_from) return -1;
+    send("quit");
+    const auto replied = std::chrono::steady_clock::now();
+    // The rest of the stream is the runner closing it as it ends; nothing more is written to it.
+    while (std::fgetc(m_from) != EOF) {
+    }
+    const int status = testsupport::waitRunner(m_pid);
+    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - replied;
+    m_pid = -1;
+    std::fclose(m_to);
+    std::fclose(m_from);
+    m_to = m_from = nullptr;
+    return status == 0 ? spent.count() : -1;
 }
 
 int DriverSession::kill() {

@@ -22,6 +22,9 @@ public:
     std::string send(const std::string& command);
     // Sends quit and returns the runner's exit status (-1 when it did not exit normally).
     int finish();
+    // Sends quit, reads its reply and waits for the runner to end; returns the milliseconds from
+    // the reply to the process reaped (negative when it did not exit normally).
+    double finishTimed();
     // Ends the runner with SIGKILL, as a phone's system ends an app in the background: no quit,
     // no clean-up. Returns the signal that ended it (-1 when it was not running).
     int kill();

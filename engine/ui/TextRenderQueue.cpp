@@ -21,6 +21,7 @@ void TextRenderQueue::stop() {
         std::lock_guard<std::mutex> lock(m_lock);
         m_stopping = true;
         m_queue.clear();
+        m_frontPassedOver = 0;
     }
     m_wake.notify_all();
     if (m_thread.joinable()) m_thread.join();

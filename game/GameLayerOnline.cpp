@@ -383,9 +383,10 @@ void GameLayer::netgame_rematch() {
 
 void GameLayer::netgame_rematch_prepare() {
     // Decoding the new picture and cutting it here would take a frame or two of their own; the
-    // wait for the workers is a few frames at most.
+    // wait for the workers is a few frames at most. The rematch keeps this device's shape set, so
+    // the picture is cut along that one mask.
     rematchLoading = true;
-    cutPuzzleAhead(ex_nSelectIdx, ex_cPicCount, [self = engine::RefPtr<GameLayer>(this)] {
+    cutPuzzleAhead(ex_nSelectIdx, ex_cPicCount, ex_cPicType, [self = engine::RefPtr<GameLayer>(this)] {
         if (!self->rematchLoading) return;
         self->rematchLoading = false;
         if (self->isRunning()) self->netgame_rematch_start();

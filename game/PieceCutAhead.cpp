@@ -115,9 +115,9 @@ PixelView pixelViewOf(const engine::Image& image) {
     return {image.width, image.height, image.rgba.data(), image.rgba.size()};
 }
 
-void cutPuzzleAhead(int picture, int pieceLevel, std::function<void()> done) {
+void cutPuzzleAhead(int picture, int pieceLevel, int shapeSet, std::function<void()> done) {
     dropCutAhead();
-    if (pieceLevel < 0 || pieceLevel > 3) {
+    if (pieceLevel < 0 || pieceLevel > 3 || shapeSet < kEveryShapeSet || shapeSet >= kShapeSets) {
         if (done) engine::runOnEngineThread(std::move(done));
         return;
     }
@@ -128,15 +128,19 @@ void cutPuzzleAhead(int picture, int pieceLevel, std::function<void()> done) {
     ahead().done = std::move(done);
     queueGround(gen, side);
 
-    // The picture and the three masks, joined to the decodes a prefetch has queued; the cuts start
-    // when the last of the four has arrived.
+    // The picture and the masks asked for, joined to the decodes a prefetch has queued; the cuts
+    // start when the last of them has arrived. A set not asked for keeps no mask, so nothing is
+    // cut along it and nothing of it can be taken for another set.
+    const int firstShape = shapeSet == kEveryShapeSet ? 0 : shapeSet;
+    const int endShape = shapeSet == kEveryShapeSet ? kShapeSets : shapeSet + 1;
     struct Arrivals {
-        int remaining = 1 + kShapeSets;
+        int remaining = 1;
         engine::Texture* picture = nullptr;
         std::array<engine::Texture*, kShapeSets> masks{};
         std::vector<engine::RefPtr<engine::Texture>> held;  // until the last one is in
     };
     auto arrivals = std::make_shared<Arrivals>();
+    arrivals->remaining += endShape - firstShape;
     auto arrived = [arrivals, gen, side](engine::Texture** slot, engine::Texture* texture) {
         *slot = texture;
         if (texture) arrivals->held.emplace_back(texture);
@@ -149,7 +153,7 @@ void cutPuzzleAhead(int picture, int pieceLevel, std::function<void()> done) {
     engine::TextureCache& cache = engine::TextureCache::instance();
     cache.addImageInBackground(puzzlePictureFile(picture, getWritePath()),
                                [arrived, arrivals](engine::Texture* t) { arrived(&arrivals->picture, t); });
-    for (int shape = 0; shape < kShapeSets; ++shape)
+    for (int shape = firstShape; shape < endShape; ++shape)
         cache.addImageInBackground(puzzleMaskFile(pieceLevel, shape, false),
                                    [arrived, arrivals, shape](engine::Texture* t) {
                                        arrived(&arrivals->masks[static_cast<size_t>(shape)], t);

@@ -71,14 +71,15 @@ std::vector<std::string> sceneFiles(int pieceLevel) {
 }
 }  // namespace
 
-std::vector<std::string> puzzleImageFiles(int picture, int pieceLevel, const std::string& writePath) {
-    if (pieceLevel < 0 || pieceLevel > 3) return {};
+std::vector<std::string> puzzleImageFiles(int picture, int pieceLevel, const std::string& writePath, int shapeSet) {
+    if (pieceLevel < 0 || pieceLevel > 3 || shapeSet < kEveryShapeSet || shapeSet > 2) return {};
     // The picture and the masks first: they are what the frame that builds the scene needs most.
-    // The shape set is drawn only at the start, so all three masks come; the guides do not: the
+    // A set drawn only at the start needs all three masks; the guides do not come: the
     // scene shows the drawn set's guide from a texture decoded on a worker once it is built, so
     // that five 1.7 MB images never wait in memory for a choice.
     std::vector<std::string> files{puzzlePictureFile(picture, writePath)};
-    for (int shape = 0; shape < 3; ++shape) files.push_back(puzzleMaskFile(pieceLevel, shape, false));
+    for (int shape = 0; shape < 3; ++shape)
+        if (shapeSet == kEveryShapeSet || shape == shapeSet) files.push_back(puzzleMaskFile(pieceLevel, shape, false));
     const std::vector<std::string> scene = sceneFiles(pieceLevel);
     files.insert(files.end(), scene.begin(), scene.end());
     return files;
@@ -107,8 +108,8 @@ std::string raceFlagFile(const char* country) {
     return "flag/none.webp";
 }
 
-void prefetchRaceImages(int picture, int pieceLevel, std::function<void()> done) {
-    std::vector<std::string> files = puzzleImageFiles(picture, pieceLevel, getWritePath());
+void prefetchRaceImages(int picture, int pieceLevel, int shapeSet, std::function<void()> done) {
+    std::vector<std::string> files = puzzleImageFiles(picture, pieceLevel, getWritePath(), shapeSet);
     files.insert(files.end(), std::begin(kRaceImages), std::end(kRaceImages));
     files.push_back(raceFlagFile(ex_szPlayer1Flag));
     files.push_back(raceFlagFile(ex_szPlayer2Flag));

@@ -360,7 +360,7 @@ void SelectLayer::popup1_visible(engine::Sprite* sprite, int level) {
     // While the player picks the options, the puzzle's images decode and its pieces are cut on
     // the workers, so the frame that builds the game only makes the sprites.
     prefetchPuzzleImages(pictureNumber(currentTab, ex_nSelectIdx), shownLevel);
-    cutPuzzleAhead(pictureNumber(currentTab, ex_nSelectIdx), shownLevel);
+    cutPuzzleAhead(pictureNumber(currentTab, ex_nSelectIdx), shownLevel, kEveryShapeSet);
     const float w = popup1->contentSize().width, h = popup1->contentSize().height;
     popup1->removeChildByTag(kPictureTag);
     popup1->removeChildByTag(kGridOverlayTag);

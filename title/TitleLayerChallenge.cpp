@@ -94,7 +94,7 @@ void TitleLayer::viewChallenge() {
     // sprites.
     if (ex_nSelectIdx > 0) {
         prefetchPuzzleImages(ex_nSelectIdx, 3);
-        cutPuzzleAhead(ex_nSelectIdx, 3);
+        cutPuzzleAhead(ex_nSelectIdx, 3, kEveryShapeSet);
     }
 
     // A cover left by a challenge dismissed with the back key is replaced, not stacked.

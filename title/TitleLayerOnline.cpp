@@ -60,9 +60,10 @@ void TitleLayer::multiplay_wait() {
 void TitleLayer::start_online_game() {
     if (matchStarting) return;
     matchStarting = true;
-    // The matched picture, its masks and the puzzle scene's images decode on the texture workers
-    // first, and the workers cut the pieces and paint the board ground from those decodes, so
-    // that the frame that builds the race only turns finished bitmaps into sprites. The race
+    // The matched picture, the mask of the race's shape set and the puzzle scene's images decode
+    // on the texture workers first, and the workers cut the pieces along that one mask and paint
+    // the board ground from those decodes, so that the frame that builds the race only turns
+    // finished bitmaps into sprites. The race
     // begins once both have arrived. The host's messages wait in their queue meanwhile: the race
     // reads them from its first frame.
     auto waiting = std::make_shared<int>(2);
@@ -73,8 +74,8 @@ void TitleLayer::start_online_game() {
         self->pre_replaceScene(true);
         engine::SceneManager::instance().replaceScene(GameLayer::scene());
     };
-    prefetchRaceImages(ex_nSelectIdx, ex_cPicCount, arrived);
-    cutPuzzleAhead(ex_nSelectIdx, ex_cPicCount, arrived);
+    prefetchRaceImages(ex_nSelectIdx, ex_cPicCount, ex_cPicType, arrived);
+    cutPuzzleAhead(ex_nSelectIdx, ex_cPicCount, ex_cPicType, arrived);
 }
 
 void TitleLayer::exception_proc() {

@@ -1,6 +1,7 @@
-// Pieces cut on the texture workers while the start popup is open: the game built afterwards
-// takes them instead of cutting, and they are the very pieces the engine thread would cut. When
-// nothing cut ahead fits the game being built, it cuts for itself.
+// Pieces cut on the texture workers while the start popup is open, or for a race along its one
+// shape set: the game built afterwards takes them instead of cutting, and they are the very
+// pieces the engine thread would cut. When nothing cut ahead fits the game being built (another
+// level, another shape set), it cuts for itself.
 
 #include "GameSceneFixture.h"
 
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -32,7 +34,7 @@ protected:
     // What the start popup does when it opens on the puzzle.
     static void openStartPopup(const Puzzle& p) {
         prefetchPuzzleImages(p.picture, p.level);
-        cutPuzzleAhead(p.picture, p.level);
+        cutPuzzleAhead(p.picture, p.level, kEveryShapeSet);
     }
 
     // Lets every decode and cut arrive: each arrival may queue more work.
@@ -130,7 +132,7 @@ TEST_F(PieceCutAhead, GameThatNothingCutAheadFitsCutsItsOwnPieces) {
         prefetchPuzzleImages(c.opened.picture, c.opened.level);
         prefetchPuzzleImages(c.started.picture, c.started.level);
         settle();
-        cutPuzzleAhead(c.opened.picture, c.opened.level);
+        cutPuzzleAhead(c.opened.picture, c.opened.level, kEveryShapeSet);
         c.before();
         const size_t cuts = enginePieceCuts();
         GameLayer* layer = start(c.started);
@@ -141,6 +143,53 @@ TEST_F(PieceCutAhead, GameThatNothingCutAheadFitsCutsItsOwnPieces) {
         frames(2);
         expectPiecesOfTheCachedDecodes(layer, c.started);
         stopScene();
+    }
+}
+
+TEST_F(PieceCutAhead, CutForOneShapeSetIsCutAloneAndServesOnlyAGameOfThatSet) {
+    struct Case {
+        const char* name;
+        int asked;    // the shape set the cut was asked for
+        int started;  // the set of the game that is built
+        bool cutsOnTheEngine;
+    };
+    const Case cases[] = {
+        {"the set asked for starts", 1, 1, false},
+        {"another set starts", 1, 2, true},
+        {"the first set asked for, the last starts", 0, 2, true},
+        {"every set asked for", kEveryShapeSet, 2, false},
+    };
+    engine::TextureCache& cache = engine::TextureCache::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stopScene();
+        cache.removeAll();
+        const Puzzle game{1, c.started, 0, 0, 0, 150};
+        cutPuzzleAhead(game.picture, game.level, c.asked);
+        settle();
+        // Only the masks of the sets asked for were decoded for the cut.
+        for (int shape = 0; shape < 3; ++shape)
+            EXPECT_EQ(cache.textureForKey(puzzleMaskFile(game.level, shape, false)) != nullptr,
+                      c.asked == kEveryShapeSet || shape == c.asked)
+                << "shape set " << shape;
+        const size_t cuts = enginePieceCuts();
+        GameLayer* layer = start(game);
+        ASSERT_NE(layer, nullptr);
+        frames(1);
+        EXPECT_EQ(enginePieceCuts(), cuts + (c.cutsOnTheEngine ? 1 : 0));
+        expectPiecesOfTheCachedDecodes(layer, game);
+    }
+}
+
+TEST_F(PieceCutAhead, ShapeSetOrLevelOutOfRangeCutsNothingAndStillCallsBack) {
+    for (const auto& [level, shape] : {std::pair{1, 3}, std::pair{1, -2}, std::pair{4, 0}}) {
+        SCOPED_TRACE("level " + std::to_string(level) + " shape " + std::to_string(shape));
+        const size_t textures = engine::TextureCache::instance().textureCount();
+        bool called = false;
+        cutPuzzleAhead(101, level, shape, [&called] { called = true; });
+        settle();
+        EXPECT_TRUE(called);
+        EXPECT_EQ(engine::TextureCache::instance().textureCount(), textures);
     }
 }
 

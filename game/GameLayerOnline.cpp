@@ -404,8 +404,8 @@ void GameLayer::netgame_rematch_start() {
     if (hintBuyPopup) hintBuyPopup->setVisible(false);
     if (dimmer) dimmer->setVisible(false);
     if (touchListener) touchListener->setEnabled(true);
-    // The new picture's masks of the other shape sets go, as when the scene was built.
-    holdPuzzleSceneImages(ex_cPicCount, ex_cPicType);
+    // Nothing to let go of before the cut: the rematch decoded only its own set's mask, and the
+    // scene's images are held by the scene since it was built.
     make_piece();
 }
 

@@ -467,6 +467,53 @@ void shadeWide(const Shade& s, uint32_t* d, int n, Fetch& fetch) {
 }
 #endif
 
+// mixRow's pixels, all of one alpha once modulated (`alpha`), blended straight over a frame row:
+// the pixels of mixing the row and then blending it, without the row in between and with the
+// blend's alpha worked out once instead of per pixel.
+void mixOverRow(const uint64_t* mixed, const int32_t* taps, const uint64_t* weights, int n, uint32_t alpha,
+                uint32_t* d) {
+    if (alpha == 0) return;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i a = _mm_set1_epi16(static_cast<short>(alpha)), ia = _mm_set1_epi16(static_cast<short>(255 - alpha));
+    // Pixels k and k + 1 (k even) in 16-bit lanes, as mixRow mixes them.
+    auto mixTwo = [&](int k) {
+        const int32_t* t = taps + static_cast<ptrdiff_t>(k) * 3;
+        const uint64_t* w = weights + static_cast<ptrdiff_t>(k / 2) * 4;
+        const __m128i first =
+            _mm_set_epi64x(static_cast<long long>(mixed[t[3] >> 2]), static_cast<long long>(mixed[t[0] >> 2]));
+        const __m128i second =
+            _mm_set_epi64x(static_cast<long long>(mixed[t[4] >> 2]), static_cast<long long>(mixed[t[1] >> 2]));
+        const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w));
+        const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + 2));
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(first, g), _mm_mullo_epi16(second, f)), half),
+                              8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        __m128i lo = mixTwo(i), hi = mixTwo(i + 2);
+        auto* out = reinterpret_cast<__m128i*>(d + i);
+        if (alpha != 255) {
+            // The alpha lane takes 255 as its source, as in blendLanes.
+            const __m128i frame = _mm_loadu_si128(out);
+            lo = _mm_add_epi16(div255Wide(_mm_mullo_epi16(_mm_or_si128(lo, alphaLane), a)),
+                               div255Wide(_mm_mullo_epi16(_mm_unpacklo_epi8(frame, zero), ia)));
+            hi = _mm_add_epi16(div255Wide(_mm_mullo_epi16(_mm_or_si128(hi, alphaLane), a)),
+                               div255Wide(_mm_mullo_epi16(_mm_unpackhi_epi8(frame, zero), ia)));
+        }
+        _mm_storeu_si128(out, _mm_packus_epi16(lo, hi));
+    }
+#else
+    (void)weights;
+#endif
+    for (; i < n; ++i) {
+        const int32_t* t = taps + static_cast<ptrdiff_t>(i) * 3;
+        const uint32_t s = packLanes(lerpSpread(mixed[t[0] >> 2], mixed[t[1] >> 2], static_cast<uint32_t>(t[2])));
+        d[i] = alpha == 255 ? s : over(d[i], s, alpha);
+    }
+}
+
 template <class Fetch>
 void shadeSpan(const Shade& s, uint32_t* d, int n, Fetch fetch, const VertexMod* vertexMod) {
     if (s.mod == ModKind::Vertex) {
@@ -908,6 +955,12 @@ bool SoftwareRenderer::drawAxisAlignedQuad(const TexelView* texels, const Vertex
             m_columnMix.resize(static_cast<size_t>(us.hi) + 1);
             m_rowSpan.resize(static_cast<size_t>(n));
             mixWeights(m_taps.data(), n, m_mixWeights);
+            // Under a white tint every pixel blends at the same alpha (the texels' own, times the
+            // opacity), so the rows are mixed and blended in one pass.
+            const bool oneBlendAlpha = shade.op != Op::Add && colour.r == 255 && colour.g == 255 && colour.b == 255;
+            const uint32_t blendAlpha = div255(
+                static_cast<uint32_t>(texels->data[vs.lo * texels->stride + static_cast<int64_t>(us.lo) * 4 + 3]) *
+                colour.a);
             for (int y = y0; y < y1; ++y, frameRow += m_width) {
                 const double f = (y + 0.5 - ay) / downLen;
                 const TapPair rows = tapPair(downStart + f * downTexels, downRange, downStep);
@@ -916,6 +969,10 @@ bool SoftwareRenderer::drawAxisAlignedQuad(const TexelView* texels, const Vertex
                 for (int x = us.lo; x <= us.hi; ++x)
                     m_columnMix[static_cast<size_t>(x)] =
                         lerpSpread(spreadLanes(load(row0 + x * 4)), spreadLanes(load(row1 + x * 4)), rows.weight);
+                if (oneBlendAlpha) {
+                    mixOverRow(m_columnMix.data(), m_taps.data(), m_mixWeights.data(), n, blendAlpha, frameRow);
+                    continue;
+                }
                 mixRow(m_columnMix.data(), m_taps.data(), m_mixWeights.data(), n, m_rowSpan.data());
                 shadeSpan(shade, frameRow, n, RunFetch{reinterpret_cast<const uint8_t*>(m_rowSpan.data())}, nullptr);
             }

@@ -675,9 +675,10 @@ TEST_F(SoftwareRendererTest, AgreesWithSdlSoftwareRenderingAwayFromEdges) {
 }
 
 TEST_F(SoftwareRendererTest, AMagnifiedQuadGivesThePixelsOfTheFourTexelFilter) {
-    // A few texels of one alpha stretched over many pixels take a shortcut through the filter;
-    // a clip window too small for it draws the same pixels the general way, so every window of a
-    // tiling must match the whole quad drawn at once, byte for byte.
+    // A few texels of one alpha stretched over many pixels take a shortcut through the filter
+    // (and under a white tint are blended at one alpha as they are mixed); a clip window too
+    // small for it draws the same pixels the general way, so every window of a tiling must match
+    // the whole quad drawn at once, byte for byte.
     Texture* texels = makeTexture(5, 4, [](int x, int y) {
         return Color4B{static_cast<uint8_t>(30 + 45 * x), static_cast<uint8_t>(200 - 37 * y),
                        static_cast<uint8_t>((x * 71 + y * 13) % 256), 180};
@@ -692,11 +693,13 @@ TEST_F(SoftwareRendererTest, AMagnifiedQuadGivesThePixelsOfTheFourTexelFilter) {
     const Case cases[] = {
         {"translucent texels dimmed", texels, {255, 255, 255, 204}, BlendMode::Normal},
         {"translucent texels tinted", texels, {250, 120, 60, 230}, BlendMode::Normal},
+        {"translucent texels nearly clear", texels, {255, 255, 255, 1}, BlendMode::Normal},
         {"opaque texels", opaque, kWhite, BlendMode::Normal},
+        {"opaque texels dimmed", opaque, {255, 255, 255, 204}, BlendMode::Normal},
         {"opaque texels added", opaque, {255, 255, 255, 128}, BlendMode::Additive},
     };
-    // 5 x 4 texels over 90 x 83 pixels, off the pixel grid; the 3 x 3 windows hold fewer pixels
-    // than four a texel.
+    // 5 x 4 texels over 90 x 83 pixels, off the pixel grid, rows of a width that is not a multiple
+    // of four; the 3 x 3 windows hold fewer pixels than four a texel.
     const Vec2 corners[4] = {{2.3f, 5.6f}, {92.3f, 5.6f}, {92.3f, 88.6f}, {2.3f, 88.6f}};
     auto draw = [&](const Case& c, const Rect& clip) {
         m_renderer.beginFrame({20, 40, 60, 255});

@@ -1,8 +1,9 @@
 // One frame of a busy scene in the headless renderer: 300 rotated, translucent sprites that turn
 // every frame (filtered), the same straight at one texel a pixel (copied) and straight at 1.5x
-// (filtered). Reported against an empty frame measured in the same run, so the figures are
-// ratios that survive a noisy machine. The "Sdl" cases draw the same frames through SDL's
-// software renderer on an SDL surface, the yardstick the engine's own rasteriser is held to.
+// (filtered), and the dimming behind a popup (a few texels stretched over the screen). Reported
+// against an empty frame measured in the same run, so the figures are ratios that survive a
+// noisy machine. The "Sdl" cases draw the same frames through SDL's software renderer on an SDL
+// surface, the yardstick the engine's own rasteriser is held to.
 
 #include "engine/actions/ActionManager.h"
 #include "engine/actions/MoveActions.h"
@@ -61,6 +62,46 @@ void buildScene(int count, bool rotated, float scale = 1) {
     drainAutoreleasePool();
 }
 
+// The dimming behind a popup: a small frame of a dark, slightly uneven colour (as a lossy sheet
+// stores it) stretched over the screen at 80% opacity, above a full-screen picture. The dimmer
+// drifts by a fraction of a pixel a frame, so only the picture under it is reused and every
+// frame draws the dimmer again.
+void buildDimmedScene() {
+    auto& sm = SceneManager::instance();
+    sm.reset();
+    Scene* scene = Scene::create();
+    Image ground;
+    ground.width = 720;
+    ground.height = 1280;
+    ground.rgba.resize(static_cast<size_t>(720) * 1280 * 4);
+    for (int y = 0; y < 1280; ++y)
+        for (int x = 0; x < 720; ++x) {
+            uint8_t* p = ground.pixel(x, y);
+            p[0] = static_cast<uint8_t>(x), p[1] = static_cast<uint8_t>(y), p[2] = 90, p[3] = 255;
+        }
+    Sprite* picture = Sprite::createWithTexture(Texture::create(std::move(ground)));
+    picture->setPosition(360, 640);
+    scene->addChild(picture);
+    Image dark;
+    dark.width = 32;
+    dark.height = 57;
+    dark.rgba.resize(32 * 57 * 4);
+    for (int i = 0; i < 32 * 57; ++i) {
+        dark.rgba[4 * i] = static_cast<uint8_t>(20 + i % 5);
+        dark.rgba[4 * i + 1] = static_cast<uint8_t>(23 + i % 4);
+        dark.rgba[4 * i + 2] = static_cast<uint8_t>(45 + i % 3);
+        dark.rgba[4 * i + 3] = 255;
+    }
+    Sprite* dimmer = Sprite::createWithTexture(Texture::create(std::move(dark)));
+    dimmer->setScale(22.5f);
+    dimmer->setOpacity(204);
+    dimmer->setPosition(360, 640);
+    dimmer->runAction(RepeatForever::create(MoveBy::create(1.0f, {1, 0})));
+    scene->addChild(dimmer);
+    sm.runWithScene(scene);
+    drainAutoreleasePool();
+}
+
 void frame(benchmark::State& state, int sprites, bool draw, bool rotated = true,
            HeadlessBackend backend = HeadlessBackend::Software, float scale = 1) {
     HeadlessSurface surface(Size(720, 1280), backend);
@@ -91,6 +132,18 @@ void BM_Frame300StraightUpdateAndDraw(benchmark::State& s) {
 void BM_Frame300ScaledUpdateAndDraw(benchmark::State& s) {
     frame(s, 300, true, false, HeadlessBackend::Software, 1.5f);
 }
+void BM_DimmedFrameDraw(benchmark::State& state) {
+    HeadlessSurface surface(Size(720, 1280), HeadlessBackend::Software);
+    auto& sm = SceneManager::instance();
+    sm.setRenderer(surface.renderer());
+    buildDimmedScene();
+    for (auto _ : state) {
+        sm.stepFrame(1.0f / 60.0f);
+        benchmark::ClobberMemory();
+    }
+    sm.reset();
+    sm.setRenderer(nullptr);
+}
 void BM_EmptyFrameDrawSdl(benchmark::State& s) {
     frame(s, 0, true, true, HeadlessBackend::Sdl);
 }
@@ -108,6 +161,7 @@ BENCHMARK(BM_Frame300Update)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame300UpdateAndDraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame300StraightUpdateAndDraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame300ScaledUpdateAndDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DimmedFrameDraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EmptyFrameDrawSdl)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame300UpdateAndDrawSdl)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame300StraightUpdateAndDrawSdl)->Unit(benchmark::kMicrosecond);

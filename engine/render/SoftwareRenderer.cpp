@@ -276,20 +276,26 @@ struct BilinearStepFetch {
 // two columns its taps name (first, second as byte offsets, four a texel, and the weight), with
 // the rounding of the four-texel filter. `weights` holds each pixel's weight and its complement
 // in four 16-bit lanes apiece (filled by mixWeights), the same for every row of the quad.
+#if defined(__SSE2__)
+// Two neighbouring pixels of a magnified row in 16-bit lanes, from the taps and the weights of the
+// first of them: every product and sum stays below 65536.
+[[gnu::always_inline]] inline __m128i mixTwo(const uint64_t* mixed, const int32_t* taps, const uint64_t* weights) {
+    const __m128i a =
+        _mm_set_epi64x(static_cast<long long>(mixed[taps[3] >> 2]), static_cast<long long>(mixed[taps[0] >> 2]));
+    const __m128i b =
+        _mm_set_epi64x(static_cast<long long>(mixed[taps[4] >> 2]), static_cast<long long>(mixed[taps[1] >> 2]));
+    const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights));
+    const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 2));
+    return _mm_srli_epi16(
+        _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, g), _mm_mullo_epi16(b, f)), _mm_set1_epi16(128)), 8);
+}
+#endif
+
 void mixRow(const uint64_t* mixed, const int32_t* taps, const uint64_t* weights, int n, uint32_t* out) {
     int i = 0;
 #if defined(__SSE2__)
-    // Two pixels at a time in 16-bit lanes: every product and sum stays below 65536.
-    const __m128i half = _mm_set1_epi16(128);
     for (; i + 2 <= n; i += 2, taps += 6, weights += 4) {
-        const __m128i a =
-            _mm_set_epi64x(static_cast<long long>(mixed[taps[3] >> 2]), static_cast<long long>(mixed[taps[0] >> 2]));
-        const __m128i b =
-            _mm_set_epi64x(static_cast<long long>(mixed[taps[4] >> 2]), static_cast<long long>(mixed[taps[1] >> 2]));
-        const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights));
-        const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 2));
-        const __m128i mix =
-            _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, g), _mm_mullo_epi16(b, f)), half), 8);
+        const __m128i mix = mixTwo(mixed, taps, weights);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(mix, mix));
     }
 #else
@@ -475,24 +481,15 @@ void mixOverRow(const uint64_t* mixed, const int32_t* taps, const uint64_t* weig
     if (alpha == 0) return;
     int i = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i zero = _mm_setzero_si128();
     const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
     const __m128i a = _mm_set1_epi16(static_cast<short>(alpha)), ia = _mm_set1_epi16(static_cast<short>(255 - alpha));
     // Pixels k and k + 1 (k even) in 16-bit lanes, as mixRow mixes them.
-    auto mixTwo = [&](int k) {
-        const int32_t* t = taps + static_cast<ptrdiff_t>(k) * 3;
-        const uint64_t* w = weights + static_cast<ptrdiff_t>(k / 2) * 4;
-        const __m128i first =
-            _mm_set_epi64x(static_cast<long long>(mixed[t[3] >> 2]), static_cast<long long>(mixed[t[0] >> 2]));
-        const __m128i second =
-            _mm_set_epi64x(static_cast<long long>(mixed[t[4] >> 2]), static_cast<long long>(mixed[t[1] >> 2]));
-        const __m128i g = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w));
-        const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + 2));
-        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(first, g), _mm_mullo_epi16(second, f)), half),
-                              8);
+    auto mixPair = [&](int k) {
+        return mixTwo(mixed, taps + static_cast<ptrdiff_t>(k) * 3, weights + static_cast<ptrdiff_t>(k / 2) * 4);
     };
     for (; i + 4 <= n; i += 4) {
-        __m128i lo = mixTwo(i), hi = mixTwo(i + 2);
+        __m128i lo = mixPair(i), hi = mixPair(i + 2);
         auto* out = reinterpret_cast<__m128i*>(d + i);
         if (alpha != 255) {
             // The alpha lane takes 255 as its source, as in blendLanes.

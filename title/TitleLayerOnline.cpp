@@ -63,9 +63,8 @@ void TitleLayer::start_online_game() {
     // The matched picture, the mask of the race's shape set and the puzzle scene's images decode
     // on the texture workers first, and the workers cut the pieces along that one mask and paint
     // the board ground from those decodes, so that the frame that builds the race only turns
-    // finished bitmaps into sprites. The race
-    // begins once both have arrived. The host's messages wait in their queue meanwhile: the race
-    // reads them from its first frame.
+    // finished bitmaps into sprites. The race begins once both have arrived. The host's messages
+    // wait in their queue meanwhile: the race reads them from its first frame.
     auto waiting = std::make_shared<int>(2);
     auto arrived = [alive = m_alive, waiting] {
         if (--*waiting > 0) return;

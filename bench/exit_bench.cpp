@@ -22,7 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kStartButton = 21;
 // Each case runs this many processes, one a repetition, and reports their median.
 constexpr int kRuns = 21;
 
@@ -64,13 +63,12 @@ void setTime(benchmark::State& state, double ms) {
     state.SetIterationTime(ms / 1000.0);
 }
 
-void BM_FloorExit(benchmark::State& state) {
+void floorExits(benchmark::State& state) {
     for (auto _ : state) setTime(state, floorExitMs());
 }
 
 // A run of the runner walked by `walk` and then quit, in a directory of its own.
-template <typename Walk>
-void runnerExits(benchmark::State& state, Walk walk) {
+void runnerExits(benchmark::State& state, bool (*walk)(DriverSession&)) {
     for (auto _ : state) {
         const fs::path dir = fs::temp_directory_path() / ("tilvanor-exit-bench-" + std::to_string(::getpid()));
         fs::remove_all(dir);
@@ -85,48 +83,55 @@ void runnerExits(benchmark::State& state, Walk walk) {
     }
 }
 
-void BM_ExitAfterLaunch(benchmark::State& state) {
-    runnerExits(state, [](DriverSession& s) { return !s.send("frames 1").empty(); });
+bool afterLaunch(DriverSession& s) {
+    return !s.send("frames 1").empty();
 }
 
-void BM_ExitAfterTitle(benchmark::State& state) {
-    runnerExits(state, [](DriverSession& s) { return !s.send("wait 2.3").empty(); });
+bool afterTitle(DriverSession& s) {
+    return !s.send("wait 2.3").empty();
 }
 
-void BM_ExitAfter225PieceGame(benchmark::State& state) {
-    runnerExits(state, [](DriverSession& s) {
-        s.send("wait 2.3");
-        s.send("back");  // the day's calendar
-        s.send("wait 0.5");
-        s.send("tap 360 640");  // Play
-        s.send("wait 1.5");
-        s.send("tap 598 738");  // the first row's 225 pieces
-        s.send("frames 2");
-        if (!testsupport::pressPopupButton(s, "popupbg_1.webp", kStartButton, "exit bench")) return false;
-        return !s.send("wait 4").empty();
-    });
+bool after225PieceGame(DriverSession& s) {
+    testsupport::walkIntoSelection(s);
+    s.send(testsupport::kFirstRowLevelTap[3]);
+    s.send("frames 2");
+    if (!testsupport::pressPopupButton(s, "popupbg_1.webp", testsupport::kStartButtonTag, "exit bench")) return false;
+    return !s.send("wait 4").empty();
+}
+
+struct Case {
+    const char* name;
+    const char* what;
+    bool (*walk)(DriverSession&);
+};
+const Case kCases[] = {{"ExitAfterLaunch", "a bare launch", afterLaunch},
+                       {"ExitAfterTitle", "a title visit", afterTitle},
+                       {"ExitAfter225PieceGame", "a 225-piece game", after225PieceGame}};
+
+// Registered as `name`: kRuns processes, one a repetition, timed by hand and reported as aggregates.
+template <typename Run>
+void add(const char* name, Run run) {
+    benchmark::RegisterBenchmark(name, run)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(kRuns)
+        ->ReportAggregatesOnly(true)
+        ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace
 
-BENCHMARK(BM_FloorExit)->UseManualTime()->Iterations(1)->Repetitions(kRuns)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExitAfterLaunch)->UseManualTime()->Iterations(1)->Repetitions(kRuns)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExitAfterTitle)->UseManualTime()->Iterations(1)->Repetitions(kRuns)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExitAfter225PieceGame)->UseManualTime()->Iterations(1)->Repetitions(kRuns)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    add("FloorExit", floorExits);
+    for (const Case& c : kCases) add(c.name, [walk = c.walk](benchmark::State& state) { runnerExits(state, walk); });
     benchsupport::RatioReporter reporter;
     reporter.run();
-    const char* const cases[][2] = {{"BM_ExitAfterLaunch", "a bare launch"},
-                                    {"BM_ExitAfterTitle", "a title visit"},
-                                    {"BM_ExitAfter225PieceGame", "a 225-piece game"}};
-    for (const auto& [name, what] : cases) {
-        const std::string suffix = "/iterations:1/repeats:" + std::to_string(kRuns) + "/manual_time";
-        const std::string timed = name + suffix;
-        const auto t = reporter.time(timed);
-        const auto r = reporter.ratio(timed, "BM_FloorExit" + suffix);
-        if (t && r) std::printf("exit after %s: %.2f ms from the reply to quit; / floor = %.2f\n", what, *t, *r);
+    const std::string suffix = "/iterations:1/repeats:" + std::to_string(kRuns) + "/manual_time";
+    for (const Case& c : kCases) {
+        const auto t = reporter.time(c.name + suffix);
+        const auto r = reporter.ratio(c.name + suffix, "FloorExit" + suffix);
+        if (t && r) std::printf("exit after %s: %.2f ms from the reply to quit; / floor = %.2f\n", c.what, *t, *r);
     }
     benchmark::Shutdown();
     return 0;

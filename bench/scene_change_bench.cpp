@@ -48,19 +48,17 @@ bool press(DriverSession& session, const std::string& popupSrc, int tag) {
     return testsupport::pressPopupButton(session, popupSrc, tag, "scene_change_bench");
 }
 
-// Where the piece-count buttons of the selection's first row are, by level.
-const char* const kFirstRowLevel[4] = {"tap 358 850", "tap 598 850", "tap 358 738", "tap 598 738"};
 const char* const kPieceNames[4] = {"9 pieces", "25 pieces", "100 pieces", "225 pieces"};
 
 // Tags of the buttons pressed on the way.
-constexpr int kCloseButton = 1, kRotationButton = 19, kStartButton = 21;
+constexpr int kCloseButton = 1, kRotationButton = 19, kStartButton = testsupport::kStartButtonTag;
 constexpr int kQuitButton = 14, kRetryButton = 15, kContinueButton = 16, kYesButton = 0;
 
 // From the open selection: popup 1 on the first row's level (with turns when `spin`), its start,
 // and the game's deal.
 void startFromSelection(DriverSession& s, int level, bool spin, const std::string& popupName) {
     const std::string name = std::string(kPieceNames[level]) + (spin ? " with turns" : "");
-    g_table.recordAfterTwoFrames(s, kFirstRowLevel[level], popupName + ", " + name);
+    g_table.recordAfterTwoFrames(s, testsupport::kFirstRowLevelTap[level], popupName + ", " + name);
     if (spin) {
         press(s, "popupbg_1.webp", kRotationButton);
         s.send("frames 1");
@@ -136,11 +134,7 @@ void walkLaunch(const std::filesystem::path& dir) {
 void walkLevel(const std::filesystem::path& dir, int level, bool spin) {
     writeSaves(dir / "data");
     DriverSession s(dir, kNow);
-    s.send("wait 2.3");
-    s.send("back");  // the day's calendar
-    s.send("wait 0.5");
-    s.send("tap 360 640");
-    s.send("wait 1.5");
+    testsupport::walkIntoSelection(s);
     s.send("frames-stats");
     startFromSelection(s, level, spin, "selection -> popup 1");
     s.finish();

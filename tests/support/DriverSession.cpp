@@ -32,8 +32,21 @@ std::string DriverSession::send(const std::string& command) {
 
 int DriverSession::finish() {
     if (m_pid <= 0) return -1;
+    if (m_to) std::fputs("quit\n", m_to);
+    return awaitEnd();
+}
+
+double DriverSession::finishTimed() {
+    if (m_pid <= 0 || !m_to || !m_from) return -1;
+    send("quit");
+    const auto replied = std::chrono::steady_clock::now();
+    const int status = awaitEnd();
+    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - replied;
+    return status == 0 ? spent.count() : -1;
+}
+
+int DriverSession::awaitEnd() {
     if (m_to) {
-        std::fputs("quit\n", m_to);
         std::fclose(m_to);
         m_to = nullptr;
     }
@@ -47,22 +60,6 @@ int DriverSession::finish() {
     const int status = testsupport::waitRunner(m_pid);
     m_pid = -1;
     return status;
-}
-
-double DriverSession::finishTimed() {
-    if (m_pid <= 0 || !m_to || !m_from) return -1;
-    send("quit");
-    const auto replied = std::chrono::steady_clock::now();
-    // The rest of the stream is the runner closing it as it ends; nothing more is written to it.
-    while (std::fgetc(m_from) != EOF) {
-    }
-    const int status = testsupport::waitRunner(m_pid);
-    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - replied;
-    m_pid = -1;
-    std::fclose(m_to);
-    std::fclose(m_from);
-    m_to = m_from = nullptr;
-    return status == 0 ? spent.count() : -1;
 }
 
 int DriverSession::kill() {

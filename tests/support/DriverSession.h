@@ -30,6 +30,9 @@ public:
     int kill();
 
 private:
+    // Closes the runner's input, reads its output to the end and waits for it; its exit status.
+    int awaitEnd();
+
     int m_pid = -1;
     FILE* m_to = nullptr;
     FILE* m_from = nullptr;

@@ -16,6 +16,14 @@ void writePlayerSaves(const std::filesystem::path& data, int32_t rubies, int32_t
     std::ofstream(data / "tvnInfo.dat", std::ios::binary).write(info, sizeof info);
 }
 
+void walkIntoSelection(DriverSession& session) {
+    session.send("wait 2.3");
+    session.send("back");  // the day's calendar
+    session.send("wait 0.5");
+    session.send("tap 360 640");  // Play
+    session.send("wait 1.5");
+}
+
 std::optional<ButtonAt> popupButton(const Json::Value& tree, const std::string& popupSrc, int tag, bool shownPopup) {
     int popup = -1;
     for (const auto& n : tree["nodes"])

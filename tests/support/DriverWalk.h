@@ -16,6 +16,15 @@ namespace testsupport {
 // The save files of a player who has seen the tutorial, with rubies and hints to spend.
 void writePlayerSaves(const std::filesystem::path& data, int32_t rubies, int32_t hints);
 
+// From a launch with those saves on the first start of a day: to the title, past the day's
+// calendar, and Play into the selection, each step given time to settle.
+void walkIntoSelection(DriverSession& session);
+
+// The taps on the piece-count buttons of the selection's first row, by level (9 to 225 pieces).
+inline const char* const kFirstRowLevelTap[4] = {"tap 358 850", "tap 598 850", "tap 358 738", "tap 598 738"};
+// The tag of the start button of popup 1 and of the challenge popup.
+inline constexpr int kStartButtonTag = 21;
+
 struct ButtonAt {
     double x = 0, y = 0;
 };

@@ -102,18 +102,24 @@ void buildDimmedScene() {
     drainAutoreleasePool();
 }
 
-void frame(benchmark::State& state, int sprites, bool draw, bool rotated = true,
-           HeadlessBackend backend = HeadlessBackend::Software, float scale = 1) {
+// Steps frames of the scene `build` makes, drawn on a 720x1280 surface of `backend` when `draw`.
+template <typename Build>
+void stepFrames(benchmark::State& state, bool draw, HeadlessBackend backend, Build build) {
     HeadlessSurface surface(Size(720, 1280), backend);
     auto& sm = SceneManager::instance();
     sm.setRenderer(draw ? surface.renderer() : nullptr);
-    buildScene(sprites, rotated, scale);
+    build();
     for (auto _ : state) {
         sm.stepFrame(1.0f / 60.0f);
         benchmark::ClobberMemory();
     }
     sm.reset();
     sm.setRenderer(nullptr);
+}
+
+void frame(benchmark::State& state, int sprites, bool draw, bool rotated = true,
+           HeadlessBackend backend = HeadlessBackend::Software, float scale = 1) {
+    stepFrames(state, draw, backend, [&] { buildScene(sprites, rotated, scale); });
 }
 
 void BM_EmptyFrameDraw(benchmark::State& s) {
@@ -133,16 +139,7 @@ void BM_Frame300ScaledUpdateAndDraw(benchmark::State& s) {
     frame(s, 300, true, false, HeadlessBackend::Software, 1.5f);
 }
 void BM_DimmedFrameDraw(benchmark::State& state) {
-    HeadlessSurface surface(Size(720, 1280), HeadlessBackend::Software);
-    auto& sm = SceneManager::instance();
-    sm.setRenderer(surface.renderer());
-    buildDimmedScene();
-    for (auto _ : state) {
-        sm.stepFrame(1.0f / 60.0f);
-        benchmark::ClobberMemory();
-    }
-    sm.reset();
-    sm.setRenderer(nullptr);
+    stepFrames(state, true, HeadlessBackend::Software, buildDimmedScene);
 }
 void BM_EmptyFrameDrawSdl(benchmark::State& s) {
     frame(s, 0, true, true, HeadlessBackend::Sdl);
